@@ -1,0 +1,116 @@
+// The stand-in host: a strict implementation of the host side of the plug-in
+// contract, for tests and for the plugin-host command. One process-wide host;
+// its resolver is what REALPluginMain receives.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "REALplugin.h"
+
+namespace standin {
+
+// Set before start-up with Host::reset.
+struct HostConfig {
+  // What "REALGetRBVersion" answers.
+  double hostVersion = 2023.05;
+  // What "REALinRuntime" answers.
+  bool inRuntime = false;
+  // Entry names the resolver answers null for, and framework members that
+  // do not exist: method declarations ("Constructor(bytes as Integer)"),
+  // properties as "Class.Property" ("FolderItem.NativePath"), global method
+  // declarations, and class names ("MemoryBlock").
+  std::set<std::string> removed;
+  // Lay arrays out as the other version range does (the self-test must fail).
+  bool otherArrayLayout = false;
+  // Class names for which PluginNewInstance answers nil.
+  std::set<std::string> failNewInstance;
+  // What "Constructor(bytes as Integer)" of MemoryBlock does.
+  enum class MemoryBlockConstructor { Normal, Smaller, Raise };
+  MemoryBlockConstructor memoryBlockConstructor = MemoryBlockConstructor::Normal;
+  // Encoding codes for which REALGetStringData answers false.
+  std::set<uint32_t> failStringData;
+};
+
+// What the host keeps count of.
+enum class Kind { String, Object, StringData, TextData };
+
+// One registration entry call, as received.
+struct Registration {
+  enum class What { Class, ClassExtension, Module, Method, Interface, Control, DBCursor, DBEngine, PluginVersion };
+  What what;
+  const void *record;       // the record pointer the library passed
+  int32_t versionReceived;  // the record's version field at the call (0 where none)
+  std::string name;         // the record's name (declaration for a method)
+};
+
+// An exception raised by the library and not yet taken.
+struct RaisedException {
+  std::string className;
+  std::string message;  // UTF-8
+  int64_t errorNumber = 0;
+};
+
+class Host {
+ public:
+  // The one host of the process.
+  static Host &instance();
+  // The resolver to pass to REALPluginMain.
+  static void *resolve(const char *entryName);
+
+  // Forgets everything (objects, strings, classes, registrations, counters,
+  // violations) and takes the configuration for the next start-up.
+  void reset(const HostConfig &config = HostConfig());
+  const HostConfig &config() const;
+
+  // --- Accounting ---
+  // Live handles of a kind (strings and objects with a reference count above 0,
+  // string-data and text-data records not given back).
+  size_t live(Kind kind) const;
+  // Reference count of a live handle; 0 for a dead or unknown one.
+  int64_t refCount(const void *handle) const;
+  // Every contract violation seen since reset, one clear sentence each (for
+  // example the release of a dead handle, or of one the host never made).
+  std::vector<std::string> violations() const;
+
+  // --- Strings and Text ---
+  // A new string with one reference for the caller.
+  REALstring makeString(std::string_view bytes, uint32_t encoding);
+  std::string bytes(REALstring s) const;
+  uint32_t encoding(REALstring s) const;
+  // A Text value holding the UTF-8 text, with one reference for the caller.
+  RuntimeText makeText(std::string_view utf8);
+
+  // --- Objects ---
+  // Same as the entry PluginNewInstance.
+  REALobject newInstance(const char *className);
+  std::string className(REALobject o) const;
+  // Instance data of an object of a registered class.
+  void *instanceData(REALobject o) const;
+  REALfolderItem makeFolderItem(const std::string &path);
+  std::string folderItemPath(REALfolderItem f) const;
+  REALmemoryBlock makeMemoryBlock(int64_t size);
+
+  // --- Exceptions ---
+  std::optional<RaisedException> pendingException() const;
+  // Takes the pending exception, releasing the host's reference to it.
+  std::optional<RaisedException> takePendingException();
+
+  // --- Registered API ---
+  const std::vector<Registration> &registrations() const;
+  void clearRegistrations();
+  // Handler of a registered class's method, shared method, extension method
+  // or module method, by owner name and exact declaration; null if absent.
+  REALproc findMethod(const std::string &owner, const std::string &declaration) const;
+  // Handler of a registered global method (one by one, not in a module).
+  REALproc findGlobalMethod(const std::string &declaration) const;
+
+  // --- Yielding ---
+  int yieldCount() const;
+};
+
+}  // namespace standin

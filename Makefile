@@ -1,0 +1,27 @@
+# A thin front for CMake: `make run` builds and runs the library in the
+# stand-in host, `make check` builds and tests all three trees.
+PRESETS := native asan aarch64
+JOBS ?= $(shell nproc)
+PLUGIN := libZKVMacOSX.Linux32.so.21016
+
+.PHONY: all deps run check $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS)) clean
+
+all: build-native
+
+deps:
+	@bash cmake/install-deps.sh
+
+build-%: deps
+	cmake --preset $* >/dev/null
+	cmake --build --preset $* -j $(JOBS)
+
+test-%: build-%
+	ctest --preset $* -j $(JOBS)
+
+run: build-native
+	build/native/plugin-host build/native/$(PLUGIN)
+
+check: $(addprefix test-,$(PRESETS))
+
+clean:
+	rm -rf $(addprefix build/,$(PRESETS))

@@ -1,0 +1,160 @@
+// The SDK functions: each forwards to its host entry unchanged, or answers
+// 0, false or nil (doing nothing) when the host lacks the entry.
+#include <atomic>
+
+#include "GlueEntries.h"
+#include "REALplugin.h"
+
+using zkv_glue::Call;
+using zkv_glue::CallVoid;
+using zkv_glue::Entry;
+
+// --- Registration ---
+
+void REALRegisterClass(REALclassDefinition *d) { CallVoid(Entry::RegisterClass, d); }
+void REALRegisterClassExtension(REALclassDefinition *d) { CallVoid(Entry::RegisterClassExtension, d); }
+void REALRegisterModule(REALmoduleDefinition *d) { CallVoid(Entry::RegisterModule, d); }
+void REALRegisterMethod(REALmethodDefinition *d) { CallVoid(Entry::RegisterMethod, d); }
+void REALRegisterInterface(REALinterfaceDefinition *d) { CallVoid(Entry::RegisterInterface, d); }
+void REALRegisterControl(REALcontrol *d) { CallVoid(Entry::RegisterControl, d); }
+void REALRegisterDBCursor(REALdbCursorDefinition *d) { CallVoid(Entry::RegisterDBCursor, d); }
+void REALRegisterDBEngine(REALdbEngineDefinition *d) { CallVoid(Entry::RegisterDBEngine, d); }
+bool REALinRuntime() { return Call(Entry::InRuntime, false); }
+
+// --- Strings ---
+
+REALstring REALBuildString(const char *data, int32_t byteLength) {
+  return Call(Entry::BuildString, REALstring(nullptr), data, byteLength);
+}
+REALstring REALBuildStringWithEncoding(const char *data, int32_t byteLength, uint32_t encoding) {
+  return Call(Entry::BuildStringWithEncoding, REALstring(nullptr), data, byteLength, encoding);
+}
+REALstring REALConvertString(REALstring s, uint32_t encoding) {
+  return Call(Entry::ConvertString, REALstring(nullptr), s, encoding);
+}
+uint32_t REALGetStringEncoding(REALstring s) { return Call(Entry::GetStringEncoding, uint32_t(0), s); }
+void REALSetStringEncoding(REALstring s, uint32_t encoding) { CallVoid(Entry::SetStringEncoding, s, encoding); }
+REALstring REALAddStrings(REALstring a, REALstring b) { return Call(Entry::AddStrings, REALstring(nullptr), a, b); }
+bool REALGetStringData(REALstring s, uint32_t encoding, REALstringData *out) {
+  return Call(Entry::GetStringData, false, s, encoding, out);
+}
+void REALDisposeStringData(REALstringData *data) { CallVoid(Entry::DisposeStringData, data); }
+void REALLockString(REALstring s) { CallVoid(Entry::LockString, s); }
+void REALUnlockString(REALstring s) { CallVoid(Entry::UnlockString, s); }
+REALtextData *REALGetTextData(RuntimeText t, const char *encodingName, bool zeroTerminate) {
+  return Call(Entry::GetTextData, static_cast<REALtextData *>(nullptr), t, encodingName, zeroTerminate);
+}
+void REALDisposeTextData(REALtextData *data) { CallVoid(Entry::DisposeTextData, data); }
+
+namespace {
+// The host's "LenB"; found once, then kept (a miss is looked up again).
+std::atomic<void *> gLenB{nullptr};
+
+int64_t LenB(REALstring s) {
+  void *fn = gLenB.load(std::memory_order_relaxed);
+  if (!fn) {
+    fn = REALLoadFrameworkMethod("LenB( s as string ) as integer");
+    if (!fn) return 0;
+    gLenB.store(fn, std::memory_order_relaxed);
+  }
+  return reinterpret_cast<int64_t (*)(REALstring)>(fn)(s);
+}
+}  // namespace
+
+const char *REALGetStringContents(REALstring s, size_t *byteCount) {
+  if (byteCount) *byteCount = 0;
+  if (!s) return nullptr;
+  const char *bytes = Call(Entry::StringGetCString, static_cast<const char *>(nullptr), s);
+  if (byteCount) {
+    const int64_t count = LenB(s);
+    *byteCount = count > 0 ? static_cast<size_t>(count) : 0;
+  }
+  return bytes;
+}
+
+// --- Objects and properties ---
+
+REALobject REALnewInstance(const char *className) { return Call(Entry::NewInstance, REALobject(nullptr), className); }
+REALclassRef REALGetClassRef(const char *className) {
+  return Call(Entry::GetClassRef, REALclassRef(nullptr), className);
+}
+bool REALObjectIsA(REALobject o, REALclassRef c) { return Call(Entry::ObjectIsA, false, o, c); }
+void REALLockObject(REALobject o) { CallVoid(Entry::LockObject, o); }
+void REALUnlockObject(REALobject o) { CallVoid(Entry::UnlockObject, o); }
+void *REALLoadObjectMethod(REALobject o, const char *declaration) {
+  return Call(Entry::LoadObjectMethod, static_cast<void *>(nullptr), o, declaration);
+}
+void *REALLoadFrameworkMethod(const char *declaration) {
+  return Call(Entry::LoadFrameworkMethod, static_cast<void *>(nullptr), declaration);
+}
+REALobject REALCallFunctionWithExceptionHandler(void (*f)(void *), void *data) {
+  using Handler = REALobject (*)(void (*)(void *), void *);
+  if (auto call = zkv_glue::Find<Handler>(Entry::CallFunctionWithExceptionHandler)) return call(f, data);
+  f(data);
+  return nullptr;
+}
+bool REALGetPropValueString(REALobject o, const char *name, REALstring *out) {
+  return Call(Entry::GetPropValueString, false, o, name, out);
+}
+bool REALGetPropValueInteger(REALobject o, const char *name, int64_t *out) {
+  return Call(Entry::GetPropValueInteger, false, o, name, out);
+}
+bool REALSetPropValueString(REALobject o, const char *name, REALstring value) {
+  return Call(Entry::SetPropValueString, false, o, name, value);
+}
+bool REALSetPropValueInteger(REALobject o, const char *name, int64_t value) {
+  return Call(Entry::SetPropValueInteger, false, o, name, value);
+}
+void REALRaiseException(REALobject exception) { CallVoid(Entry::RaiseException, exception); }
+void REALYieldToRB() { CallVoid(Entry::YieldToRB); }
+
+// --- Memory blocks and folder items ---
+
+void *REALMemoryBlockGetPtr(REALmemoryBlock m) { return Call(Entry::MemoryBlockGetPtr, static_cast<void *>(nullptr), m); }
+int64_t REALMemoryBlockGetSize(REALmemoryBlock m) { return Call(Entry::MemoryBlockGetSize, int64_t(0), m); }
+REALmemoryBlock REALPtrToMemoryBlock(void *address) {
+  return Call(Entry::PtrToMemoryBlock, REALmemoryBlock(nullptr), address);
+}
+REALstring REALpathFromFolderItem(REALfolderItem f) { return Call(Entry::PathFromFolderItem, REALstring(nullptr), f); }
+
+// --- Arrays ---
+
+REALarray REALCreateArray(int32_t elementType, int64_t upperBound) {
+  return Call(Entry::CreateArray, REALarray(nullptr), elementType, upperBound);
+}
+int64_t REALGetArrayUBound(REALarray a) { return Call(Entry::GetArrayUBound, int64_t(0), a); }
+REALstring REALGetArrayString(REALarray a, int64_t index) {
+  return Call(Entry::GetArrayString, REALstring(nullptr), a, index);
+}
+REALobject REALGetArrayObject(REALarray a, int64_t index) {
+  return Call(Entry::GetArrayObject, REALobject(nullptr), a, index);
+}
+
+// Getter, setter and inserter of one element type.
+#define ZKV_ARRAY_GET(T, H, V) \
+  void REALGetArrayValue##T(H a, int64_t index, V *out) { CallVoid(Entry::GetArrayValue##T, a, index, out); }
+#define ZKV_ARRAY_SET(T, H, V) \
+  void REALSetArrayValue##T(H a, int64_t index, V value) { CallVoid(Entry::SetArrayValue##T, a, index, value); }
+#define ZKV_ARRAY_INSERT(T, H, V) \
+  void REALInsertArrayValue##T(H a, int64_t index, V value) { CallVoid(Entry::InsertArrayValue##T, a, index, value); }
+#define ZKV_ARRAY_ALL(T, H, V) ZKV_ARRAY_GET(T, H, V) ZKV_ARRAY_SET(T, H, V) ZKV_ARRAY_INSERT(T, H, V)
+
+ZKV_ARRAY_ALL(Integer, REALarrayInteger, int64_t)
+ZKV_ARRAY_SET(Int8, REALarrayInt8, int8_t)
+ZKV_ARRAY_INSERT(Int8, REALarrayInt8, int8_t)
+ZKV_ARRAY_SET(UInt8, REALarrayUInt8, uint8_t)
+ZKV_ARRAY_INSERT(UInt8, REALarrayUInt8, uint8_t)
+ZKV_ARRAY_ALL(Int16, REALarrayInt16, int16_t)
+ZKV_ARRAY_ALL(UInt16, REALarrayUInt16, uint16_t)
+ZKV_ARRAY_ALL(Int32, REALarrayInt32, int32_t)
+ZKV_ARRAY_ALL(UInt32, REALarrayUInt32, uint32_t)
+ZKV_ARRAY_ALL(Int64, REALarrayInt64, int64_t)
+ZKV_ARRAY_ALL(UInt64, REALarrayUInt64, uint64_t)
+ZKV_ARRAY_GET(Boolean, REALarrayBoolean, bool)
+ZKV_ARRAY_INSERT(Boolean, REALarrayBoolean, bool)
+ZKV_ARRAY_ALL(Single, REALarraySingle, float)
+ZKV_ARRAY_ALL(Double, REALarrayDouble, double)
+ZKV_ARRAY_GET(Currency, REALarrayCurrency, int64_t)
+ZKV_ARRAY_GET(Color, REALarrayColor, uint32_t)
+ZKV_ARRAY_ALL(String, REALarrayString, REALstring)
+ZKV_ARRAY_ALL(Object, REALarrayObject, REALobject)

@@ -1,0 +1,42 @@
+// REALPluginMain: stores the resolver, reads the host version, negotiates the
+// record version with the host and starts the part.
+#include <cstdint>
+
+#include "GlueEntries.h"
+#include "REALplugin.h"
+#include "rbDebug.h"
+
+namespace {
+
+double gHostVersion = 0.0;
+int32_t gRecordVersion = kCurrentREALControlVersion;
+
+// The newest record layout the host version understands.
+int32_t RecordVersionFor(double hostVersion) {
+  if (hostVersion >= 2013.04) return 13;
+  if (hostVersion >= 2013.03) return 12;
+  if (hostVersion >= 2013.0) return 11;
+  if (hostVersion >= 2012.0) return 10;
+  return 9;
+}
+
+}  // namespace
+
+double REALHostVersion() { return gHostVersion; }
+int32_t REALRecordVersion() { return gRecordVersion; }
+
+extern "C" void REALPluginMain(void *(*resolver)(const char *entryName)) {
+  try {
+    zkv_glue::SetResolver(resolver);
+    gHostVersion = 0.0;
+    if (resolver) {
+      if (auto getVersion = zkv_glue::Find<double (*)()>(zkv_glue::Entry::GetRBVersion)) gHostVersion = getVersion();
+    }
+    gRecordVersion = RecordVersionFor(gHostVersion);
+    if (!resolver) return;
+    zkv_glue::CallVoid(zkv_glue::Entry::RegisterPluginVersion, gRecordVersion);
+    PluginEntry();
+  } catch (...) {
+    LogMessageX("Error: start-up failed with a C++ exception.");
+  }
+}

@@ -1,0 +1,144 @@
+#include "rbDebug.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "rbclassutil_start.h"
+
+namespace {
+
+// Switches read by handlers on any thread: relaxed atomics.
+std::atomic<bool> gDebugging{false};
+std::atomic<FILE *> gDebugFile{nullptr};
+
+FILE *LogStream() {
+  FILE *file = gDebugFile.load(std::memory_order_relaxed);
+  return file ? file : stderr;
+}
+
+}  // namespace
+
+const char *const kLogPrefix = "ZKV Debug: ";
+
+bool getDebugging() { return gDebugging.load(std::memory_order_relaxed); }
+
+bool setDebugging(int8_t value) {
+  const bool on = value != 0;
+  gDebugging.store(on, std::memory_order_relaxed);
+  return on;
+}
+
+bool DebuggingGetter() { return getDebugging(); }
+void DebuggingSetter(bool value) { setDebugging(value ? 1 : 0); }
+
+// --- Sink ---
+
+void LogMessageV(const char *format, va_list args) {
+  char line[4096] = {};
+  vsnprintf(line, sizeof line, format, args);
+  FILE *stream = LogStream();
+  fprintf(stream, "%s\n", line);
+  fflush(stream);
+}
+
+void LogMessageX(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  LogMessageV(format, args);
+  va_end(args);
+}
+
+void zkv_log::BuildFormat(char *out, size_t size, const char *spec, int count) {
+  size_t used = static_cast<size_t>(snprintf(out, size, "%s", "%s%s "));
+  for (int i = 0; i < count && used < size; ++i) {
+    used += static_cast<size_t>(snprintf(out + used, size - used, i == 0 ? "%s" : ", %s", spec));
+  }
+}
+
+void LogMessage(const char *label) { LogMessageX("%s%s", kLogPrefix, LogText(label)); }
+
+void LogMessage(const char *label, const wchar_t *text) {
+  LogMessageX("%s%s %ls", kLogPrefix, LogText(label), LogText(text));
+}
+
+void LogMessage(const wchar_t *text) { LogMessageX("%s%ls", kLogPrefix, LogText(text)); }
+
+// --- Debug file ---
+
+namespace {
+
+// Opens path for writing without following a symbolic link planted at the
+// name, readable by the owner only.
+FILE *OpenLogFile(const char *path, bool append) {
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  const int fd = open(path, flags, 0600);
+  if (fd < 0) return nullptr;
+  FILE *file = fdopen(fd, append ? "a" : "w");
+  if (!file) close(fd);
+  return file;
+}
+
+constexpr const char *kDebugFileCandidates[] = {
+    "/tmp/zkvdebug %s.txt",
+    "/var/tmp/zkvdebug %s.txt",
+    "zkvdebug %s.txt",
+    "/zkvdebug %s.txt",
+    "~/zkvdebug %s.txt",  // used as written: "~" is not expanded
+};
+
+}  // namespace
+
+void CloseDebugFile() {
+  if (FILE *file = gDebugFile.exchange(nullptr, std::memory_order_relaxed)) fclose(file);
+}
+
+void OpenDebugFileMode(const char *mode) {
+  CloseDebugFile();
+  const bool append = mode && mode[0] == 'a';
+  char path[260] = {};
+  for (const char *candidate : kDebugFileCandidates) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    snprintf(path, 258, candidate, LogText(gpartname));
+#pragma GCC diagnostic pop
+    if (FILE *file = OpenLogFile(path, append)) {
+      gDebugFile.store(file, std::memory_order_relaxed);
+      return;
+    }
+  }
+  LogMessageX("Failed to open debug file: %s", path);
+}
+
+void OpenDebugFile() { OpenDebugFileMode("w"); }
+void AppendDebugFile() { OpenDebugFileMode("a"); }
+
+// --- Checks before instance data is fetched ---
+
+void REALGetClassDataChecks(REALobject instance, const REALclassDefinition *definition) {
+  if (!getDebugging()) return;
+  if (!instance) {
+    LogMessage("REALGetClassData with nil instance", static_cast<void *>(nullptr));
+    return;
+  }
+  if (!definition) return;
+  if (definition->dataSize == 0) LogMessage("REALGetClassData with dataSize", 0UL);
+  if (definition->forSystemUse != 48) {
+    LogMessage("REALGetClassData with forSystemUse", static_cast<long>(definition->forSystemUse));
+  }
+}
+
+void REALGetControlDataChecks(REALobject instance, const REALcontrol *definition) {
+  if (!getDebugging()) return;
+  if (!instance) {
+    LogMessage("REALGetControlData with nil instance", static_cast<void *>(nullptr));
+    return;
+  }
+  if (!definition) return;
+  if (definition->dataSize == 0) LogMessage("REALGetControlData with dataSize", 0UL);
+  if (definition->forSystemUse <= 0) {
+    LogMessage("REALGetControlData with forSystemUse", static_cast<long>(definition->forSystemUse));
+  }
+}

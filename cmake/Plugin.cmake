@@ -1,0 +1,46 @@
+# The library: one static library with all of its code, and the shared
+# library made from it plus the program entry.
+
+file(GLOB_RECURSE ZKV_LIBRARY_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/SDK/GlueCode/*.cpp
+  ${PROJECT_SOURCE_DIR}/Utility/*.cpp
+  ${PROJECT_SOURCE_DIR}/Plugins/MacOSX/*.cpp)
+# The program entry places .interp and the ELF entry; it belongs to the
+# shared library alone (an executable linking it would get two interpreters).
+set(ZKV_PROGRAM_ENTRY ${PROJECT_SOURCE_DIR}/Utility/rbclassutil_entry.cpp)
+list(REMOVE_ITEM ZKV_LIBRARY_SOURCES ${ZKV_PROGRAM_ENTRY})
+
+add_library(zkv_plugin STATIC ${ZKV_LIBRARY_SOURCES})
+target_include_directories(zkv_plugin PUBLIC
+  ${PROJECT_SOURCE_DIR}/SDK/Includes
+  ${PROJECT_SOURCE_DIR}/Utility
+  ${PROJECT_SOURCE_DIR}/Plugins/MacOSX)
+target_compile_options(zkv_plugin PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
+
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  set(ZKV_INTERPRETER "/lib/ld-linux-aarch64.so.1")
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+  set(ZKV_INTERPRETER "/lib64/ld-linux-x86-64.so.2")
+else()
+  message(FATAL_ERROR "No program interpreter known for ${CMAKE_SYSTEM_PROCESSOR}")
+endif()
+
+add_library(zkv_shared SHARED ${ZKV_PROGRAM_ENTRY})
+target_compile_definitions(zkv_shared PRIVATE ZKV_INTERPRETER="${ZKV_INTERPRETER}")
+target_compile_options(zkv_shared PRIVATE -fvisibility=hidden)
+target_link_libraries(zkv_shared PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,zkv_plugin>")
+target_link_options(zkv_shared PRIVATE
+  -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map
+  -Wl,-e,libEntry
+  -Wl,--no-undefined)
+if(NOT ZKV_SANITIZE)
+  # A plug-in must not depend on the host's C++ runtime.
+  target_link_options(zkv_shared PRIVATE -static-libstdc++ -static-libgcc)
+endif()
+set_target_properties(zkv_shared PROPERTIES
+  PREFIX "lib"
+  OUTPUT_NAME "ZKVMacOSX.Linux32"
+  SUFFIX ".so.21016"
+  NO_SONAME ON
+  LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map
+  LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})

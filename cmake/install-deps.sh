@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, when missing.
+set -euo pipefail
+
+missing=()
+need() {  # need PACKAGE TEST...: PACKAGE is missing unless TEST succeeds
+  local package=$1
+  shift
+  "$@" >/dev/null 2>&1 || missing+=("$package")
+}
+has() { command -v "$1"; }
+
+need cmake has cmake
+need ninja-build has ninja
+need g++ has g++
+need make has make
+need binutils has readelf
+need g++-aarch64-linux-gnu has aarch64-linux-gnu-g++
+need qemu-user has qemu-aarch64
+need googletest test -f /usr/src/googletest/CMakeLists.txt
+need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
+# iconv modules for the aarch64 programs under qemu (the cross sysroot has none).
+need libc6:arm64 test -f /usr/lib/aarch64-linux-gnu/gconv/CP1252.so
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "error: apt-get not found. This project builds on Debian 12; install these packages: ${missing[*]}" >&2
+  exit 1
+fi
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    sudo=(sudo)
+  else
+    echo "error: installing packages needs root. Run as root (or with sudo):" >&2
+    echo "  dpkg --add-architecture arm64 && apt-get update && apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+if [[ " ${missing[*]} " == *":arm64 "* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${sudo[@]}" dpkg --add-architecture arm64
+fi
+export DEBIAN_FRONTEND=noninteractive
+if ! "${sudo[@]}" apt-get update -q || ! "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; then
+  echo "error: could not install ${missing[*]} with apt-get; install them by hand and run make again." >&2
+  exit 1
+fi
