@@ -1,0 +1,64 @@
+// Small rules shared by the checks and wrappers of the registration layer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "REALplugin.h"
+
+namespace rbclassutil {
+
+// Largest list a check examines.
+constexpr size_t kMaxListCount = 10000;
+// Largest attribute, enum or member list of a record.
+constexpr size_t kMaxPairedCount = 1000;
+
+// Count 0 goes with no list; any other count is at most limit and has a list.
+inline bool PairedListOk(const void *list, size_t count, size_t limit = kMaxPairedCount) {
+  if (count == 0) return list == nullptr;
+  return count <= limit && list != nullptr;
+}
+
+// A count as messages print it: a 32-bit signed number.
+inline int Printed(size_t count) { return static_cast<int>(count); }
+
+// The group of target bits of a flags word.
+constexpr uint32_t kTargetGroupMask = 0x70C;
+inline uint32_t TargetGroup(uint32_t flags) { return flags & kTargetGroupMask; }
+
+// The scope field of a flags word.
+constexpr uint32_t kScopeMask = 0xF0;
+// Scope bit of every method the layer copies into a module it builds.
+constexpr uint32_t kBuiltMethodScope = 0x10;
+
+// True on hosts that take class extensions and global methods directly;
+// the others get modules built at run time.
+inline bool RegistersDirectly(double hostVersion) { return hostVersion >= 3000.0 || hostVersion < 2013.0; }
+
+// ASCII comparison without regard to case, independent of the locale.
+inline bool EqualsIgnoringCase(const char *a, const char *b) {
+  for (;; ++a, ++b) {
+    char x = *a, y = *b;
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+    if (x == 0) return true;
+  }
+}
+
+// A standard-accessor property's offset lies outside dataSize bytes when it
+// is negative or leaves fewer than 4 bytes.
+inline bool OffsetTooBig(int32_t offset, size_t dataSize) {
+  return offset < 0 || static_cast<uint64_t>(offset) + 3 >= dataSize;
+}
+
+// A property read or written by the host at its parameter offset.
+inline bool UsesStandardAccessor(const REALproperty &property) {
+  return IsStandardAccessor(property.getter) || IsStandardAccessor(property.setter);
+}
+
+// "Offset for variable too big" for every standard-accessor property whose
+// offset leaves the instance data; a null list is skipped.
+void CheckInstanceOffsets(const char *owner, const REALproperty *list, size_t count, size_t dataSize);
+
+}  // namespace rbclassutil

@@ -1,0 +1,138 @@
+// Desktop controls and database plug-ins.
+#include <string>
+#include <vector>
+
+#include "RegistrationTest.h"
+
+namespace zkv_test {
+namespace {
+
+using standin::Registration;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+class ControlTest : public RegistrationTest {};
+
+REALcontrol Control(const char *name) {
+  REALcontrol c = {};
+  c.version = kCurrentREALControlVersion;
+  c.name = name;
+  c.dataSize = 40;
+  c.flags = 0;
+  c.defaultWidth = 100;
+  c.defaultHeight = 20;
+  return c;
+}
+
+std::vector<std::string> Declarations(const REALcontrol &c) {
+  std::vector<std::string> declarations;
+  for (size_t i = 0; i < c.eventCount; ++i) declarations.emplace_back(c.events[i].declaration);
+  return declarations;
+}
+
+TEST_F(ControlTest, ZeroSizesAreLoggedInOrderAndTheControlIsRegistered) {
+  REALcontrol c = Control("EmptyControl");
+  c.dataSize = 0;
+  c.defaultWidth = 0;
+  c.defaultHeight = 0;
+  c.eventInstanceCount = 1;
+  EXPECT_THAT(LogLines([&] { MyREALRegisterControl(&c); }),
+              ElementsAre("Error: The control EmptyControl has the dataSize being zero!",
+                          "Error: The control EmptyControl has the wrong defaultWidth value: 0",
+                          "Error: The control EmptyControl has the wrong defaultHeight value: 0",
+                          "Error: The control EmptyControl has the wrong eventInstanceCount value: 1"));
+  ASSERT_EQ(Registered().size(), 1u);
+  EXPECT_EQ(Registered()[0].what, Registration::What::Control);
+  EXPECT_EQ(Registered()[0].versionReceived, 13);
+  EXPECT_EQ(c.dataSize, 0u);
+}
+
+TEST_F(ControlTest, OffsetsTargetsAndDataSize) {
+  REALproperty properties[] = {StoredProperty("Inside", "Integer", 36, 0x200),
+                               StoredProperty("Outside", "Integer", 37, 0x200)};
+  REALmethodDefinition methods[] = {Method("Refresh", 0x204)};
+  REALcontrol c = Control("Gauge");
+  c.properties = properties;
+  c.propertyCount = 2;
+  c.methods = methods;
+  c.methodCount = 1;
+  EXPECT_THAT(LogLines([&] { MyREALRegisterControl(&c); }),
+              ElementsAre("Error: The property Gauge.Outside has unaligned offset 37.",
+                          "Error: The property Gauge.Outside has unaligned offset 37.",
+                          "Error: Offset for variable too big: Gauge.Outside 37 40",
+                          Prefixed("Method in control missing REALTargetDesktop:  Gauge, Refresh")));
+  EXPECT_EQ(c.dataSize, 48u);
+}
+
+REALevent gEvents[9];
+
+void FillEvents() {
+  const char *declarations[] = {"E1", "E2", "E3", "E4", "E5", "GotFocus", "LostFocus(how As Integer)", "LostFocus",
+                                "EnableMenuItems"};
+  for (size_t i = 0; i < 9; ++i) gEvents[i] = {declarations[i], 0, nullptr};
+}
+
+TEST_F(ControlTest, OldEventSetIsTrimmedAndRenamed) {
+  struct Case {
+    const char *name;
+    uint32_t flags;
+    size_t eventCount;
+    std::vector<std::string> registered;
+  };
+  const Case cases[] = {
+      {"Adapted", 0x1000, 9, {"FocusReceived", "LostFocus(how As Integer)", "FocusLost", "MenuBarSelected"}},
+      {"Unflagged", 0x0, 9, {"E1", "E2", "E3", "E4", "E5", "GotFocus", "LostFocus(how As Integer)", "LostFocus",
+                             "EnableMenuItems"}},
+      {"Short", 0x1000, 3, {"E1", "E2", "E3"}},
+  };
+  for (const Case &test : cases) {
+    FillEvents();
+    REALcontrol c = Control(test.name);
+    c.flags = test.flags;
+    c.events = gEvents;
+    c.eventCount = test.eventCount;
+    EXPECT_THAT(LogLines([&] { MyREALRegisterControl(&c); }), IsEmpty());
+    EXPECT_THAT(Declarations(c), ElementsAreArray(test.registered)) << test.name;
+  }
+  EXPECT_EQ(Registered().size(), 3u);
+}
+
+TEST_F(ControlTest, DatabaseRecordsWithFaultsAreRefused) {
+  struct Case {
+    int32_t version;
+    bool close;
+    bool registered;
+    std::vector<std::string> lines;
+  };
+  const Case cursors[] = {
+      {15, true, true, {}},
+      {14, true, false, {Prefixed("Error: REALdbCursorDefinition.version is out of range 14")}},
+      {15, false, false, {Prefixed("Error: closeCursor is nil")}},
+  };
+  for (const Case &test : cursors) {
+    host.clearRegistrations();
+    REALdbCursorDefinition cursor = {test.version, test.close ? Handler() : nullptr};
+    EXPECT_THAT(LogLines([&] { MyREALRegisterDBCursor(&cursor); }), ElementsAreArray(test.lines));
+    EXPECT_EQ(Registered().size(), test.registered ? 1u : 0u) << test.version;
+  }
+  const Case engines[] = {
+      {1, true, true, {}},
+      {2, true, true, {}},
+      {0, true, false, {Prefixed("Error: REALdbEngineDefinition.version is out of range 0")}},
+      {3, true, false, {Prefixed("Error: REALdbEngineDefinition.version is out of range 3")}},
+      {2, false, false, {Prefixed("Error: REALdbEngineDefinition.closeDatabase is nil")}},
+  };
+  for (const Case &test : engines) {
+    host.clearRegistrations();
+    REALdbEngineDefinition engine = {test.version, test.close ? Handler() : nullptr};
+    EXPECT_THAT(LogLines([&] { MyREALRegisterDBEngine(&engine); }), ElementsAreArray(test.lines));
+    ASSERT_EQ(Registered().size(), test.registered ? 1u : 0u) << test.version;
+    if (test.registered) {
+      EXPECT_EQ(Registered()[0].versionReceived, test.version);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zkv_test

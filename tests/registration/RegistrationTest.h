@@ -1,0 +1,64 @@
+// Helpers for the registration-layer tests: a plug-in started on a chosen
+// host version with an empty registration recorder, and small records.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "PluginFixture.h"
+#include "rbclassutil.h"
+
+namespace zkv_test {
+
+// Host versions at and just below every gate of the layer.
+constexpr double kBefore2010029 = 2010.028;
+constexpr double k2010029 = 2010.029;
+constexpr double kBefore2013 = 2012.99;
+constexpr double k2013 = 2013.0;
+constexpr double kBefore202002 = 2020.01;
+constexpr double k202002 = 2020.02;
+constexpr double kBefore3000 = 2999.99;
+constexpr double k3000 = 3000.0;
+
+class RegistrationTest : public PluginTest {
+ protected:
+  // Starts the plug-in on hostVersion and forgets the start-up registrations.
+  void StartOn(double hostVersion) {
+    standin::HostConfig config;
+    config.hostVersion = hostVersion;
+    StartPlugin(config);
+    host.clearRegistrations();
+  }
+  void SetUp() override { StartOn(2023.05); }
+
+  const std::vector<standin::Registration> &Registered() { return host.registrations(); }
+};
+
+// A handler that is never called.
+inline void NoOp() {}
+inline REALproc Handler() { return &NoOp; }
+
+inline REALmethodDefinition Method(const char *declaration, uint32_t flags = 0) {
+  REALmethodDefinition method = {};
+  method.function = Handler();
+  method.declaration = declaration;
+  method.flags = flags;
+  return method;
+}
+
+// A property the host reads and writes in place at offset.
+inline REALproperty StoredProperty(const char *name, const char *type, intptr_t offset, uint32_t flags = 0) {
+  REALproperty property = {};
+  property.name = name;
+  property.type = type;
+  property.flags = flags;
+  property.getter = REALstandardAccessor();
+  property.setter = REALstandardAccessor();
+  property.param = offset;
+  return property;
+}
+
+// The prefixed line of the one-text LogMessage.
+inline std::string Prefixed(const std::string &text) { return "ZKV Debug: " + text; }
+
+}  // namespace zkv_test
