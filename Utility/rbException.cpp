@@ -1,0 +1,119 @@
+#include "rbException.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "mymemory.h"
+#include "rbExceptionCommon.h"
+#include "rbUtil.h"
+
+void RaiseException(const char *className, REALstring message, int64_t errorNumber) {
+  HostObjectRef exception(REALnewInstance(className));
+  if (!exception) exception.reset(REALnewInstance("RuntimeException"));
+  if (!exception) return;
+  REALSetPropValueString(exception.get(), "Message", message);
+  REALSetPropValueInteger(exception.get(), "ErrorNumber", errorNumber);
+  REALRaiseException(exception.get());
+}
+
+void RaiseException(const char *className, REALstring message) { RaiseException(className, message, int64_t{0}); }
+
+void RaiseException(const char *className, REALstring part1, REALstring part2, REALstring part3) {
+  HostStringRef first(REALAddStrings(part1, part2));
+  HostStringRef joined(REALAddStrings(first.get(), part3));
+  RaiseException(className, joined.get());
+}
+
+void RaiseException(const char *className, const char *part1, const char *part2, const char *part3,
+                    uint32_t encoding) {
+  HostStringRef s1(CString2RB(part1, encoding));
+  HostStringRef s2(CString2RB(part2, encoding));
+  HostStringRef s3(CString2RB(part3, encoding));
+  RaiseException(className, s1.get(), s2.get(), s3.get());
+}
+
+void RaiseException(const char *className, const char *message, uint32_t /*encoding*/, int64_t errorNumber) {
+  // Every message of the library is ASCII, so reading it as UTF-8 is exact
+  // and keeps callers that pass UTF-8 texts intact.
+  HostStringRef text(CString2RB(message, kREALTextEncodingUTF8));
+  RaiseException(className, text.get(), errorNumber);
+}
+
+void RaiseException(const char *className, const char *message, uint32_t encoding) {
+  RaiseException(className, message, encoding, int64_t{0});
+}
+
+void RaiseOutOfBoundsException(int64_t value, int64_t lowerBound, int64_t upperLimit, const char *parameterName,
+                               const char *methodName) {
+  const char *parameter = parameterName ? parameterName : "?";
+  const char *method = methodName ? methodName : "";
+  const char *prefix = (methodName && *methodName) ? "to method " : "";
+  const size_t size = strlen(parameter) + 200 + (methodName ? strlen(methodName) : 0);
+  char *buffer = static_cast<char *>(AllocateClearMemory(static_cast<int64_t>(size)));
+  if (!buffer) {
+    RaiseOutOfBoundsException("Out of Bounds");
+    return;
+  }
+  fmFreeMemoryLater release(buffer);
+  // Wrapping subtraction: an upper limit of INT64_MIN must not overflow.
+  const int64_t highest = static_cast<int64_t>(static_cast<uint64_t>(upperLimit) - 1u);
+  snprintf(buffer, size, "The parameter %s %s%s is too %s. Range is %lld to %lld, but value is %lld.", parameter,
+           prefix, method, value < lowerBound ? "small" : "big", static_cast<long long>(lowerBound),
+           static_cast<long long>(highest), static_cast<long long>(value));
+  RaiseOutOfBoundsException(buffer);
+}
+
+void RaiseQuickTimeException() { RaiseUnsupportedOperationException("QuickTime not available on Linux."); }
+
+namespace {
+
+enum class HostClass { Runtime, OutOfMemory, OutOfBounds };
+
+struct Translation {
+  const char *prefix;
+  HostClass hostClass;
+};
+
+Translation Translate(const std::exception &e) {
+  if (dynamic_cast<const std::bad_alloc *>(&e)) return {"Failed to allocate memory", HostClass::OutOfMemory};
+  if (dynamic_cast<const std::range_error *>(&e)) return {"C++ reports range error", HostClass::OutOfBounds};
+  if (dynamic_cast<const std::out_of_range *>(&e)) return {"C++ reports range error", HostClass::OutOfBounds};
+  if (dynamic_cast<const std::overflow_error *>(&e)) return {"C++ reports overflow error", HostClass::OutOfBounds};
+  if (dynamic_cast<const std::underflow_error *>(&e)) return {"C++ reports underflow error", HostClass::OutOfBounds};
+  return {"C++ Exception", HostClass::Runtime};
+}
+
+void RaiseAs(HostClass hostClass, const char *message) {
+  switch (hostClass) {
+    case HostClass::OutOfMemory: RaiseOutOfMemoryException(message); break;
+    case HostClass::OutOfBounds: RaiseOutOfBoundsException(message); break;
+    case HostClass::Runtime: RaiseRuntimeException(message); break;
+  }
+}
+
+}  // namespace
+
+void RaiseRuntimeException(const std::exception &exception) {
+  const char *what = exception.what();
+  const size_t whatLength = what ? strlen(what) : 0;
+  const Translation t = Translate(exception);
+  const size_t prefixLength = strlen(t.prefix);
+  // Heap, not std::string: this often runs after a std::bad_alloc.
+  const size_t size = prefixLength + 2 + whatLength + 1;
+  char *message = static_cast<char *>(AllocateClearMemory(static_cast<int64_t>(size)));
+  if (!message) {
+    RaiseAs(t.hostClass, t.prefix);
+    return;
+  }
+  fmFreeMemoryLater release(message);
+  memcpy(message, t.prefix, prefixLength);
+  if (whatLength > 0) {
+    memcpy(message + prefixLength, ": ", 2);
+    memcpy(message + prefixLength + 2, what, whatLength);
+  } else {
+    message[prefixLength] = '.';
+  }
+  RaiseAs(t.hostClass, message);
+}

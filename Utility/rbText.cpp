@@ -1,0 +1,244 @@
+// The text object: construction, the ASCII-only state, text without an
+// encoding, copy, assignment, destruction and chains.
+#include "rbText.h"
+
+#include <cstring>
+#include <new>
+
+#include "mymemory.h"
+#include "rbData.h"
+#include "rbDebug.h"
+#include "rbText_internal.h"
+#include "rbUtil.h"
+
+namespace rbtext {
+const char kEmpty8[4] = {};
+const uint16_t kEmpty16[2] = {};
+const rbUTF32Unit kEmpty32[2] = {};
+}  // namespace rbtext
+
+using rbtext::EmptyFor;
+
+rbText::rbText(REALstring s) : stringData{} { Construct(s); }
+
+rbText::rbText(const rbText &other) : stringData{} {
+  check1 = check2 = kTextCheckWord;
+  Clear();
+  if (!other.text) {
+    SetEmptyASCII();
+    return;
+  }
+  SetText(other.text);
+  encoding = other.encoding;
+  asciiOnly = other.asciiOnly;
+  for (int v = 0; v < kViewCount; ++v) length[v] = -1;
+  // Only the marking sets up the shared views of an ASCII-only text, and it
+  // does nothing in that state: mark the copy afresh.
+  if (asciiOnly == kASCIIOnly) {
+    asciiOnly = kASCIIUndetermined;
+    SetTextIsASCIIOnly();
+  }
+}
+
+rbText &rbText::operator=(const rbText &other) {
+  if (this == &other) return *this;
+  rbText *link = next;  // an object inside a chain stays linked
+  Release();
+  Construct(other.text);
+  next = link;
+  return *this;
+}
+
+rbText::~rbText() {
+  if (getDebugging()) {
+    if (check1 != kTextCheckWord) LogMessage("Check1 in rbText invalid", static_cast<unsigned long long>(check1));
+    if (check2 != kTextCheckWord) LogMessage("Check2 in rbText invalid", static_cast<unsigned long long>(check2));
+  }
+  Release();
+}
+
+void rbText::Construct(REALstring s) {
+  check1 = check2 = kTextCheckWord;
+  Clear();
+  if (!s) {
+    SetEmptyASCII();
+    return;
+  }
+  SetText(s);
+  asciiOnly = kASCIIUndetermined;
+  for (int v = 0; v < kViewCount; ++v) length[v] = -1;
+  switch (encoding) {
+    case kREALTextEncodingUnknown:
+      asciiOnly = kASCIICheckPending;
+      HandleTextWithoutEncoding();
+      break;
+    case kREALTextEncodingMacRoman:
+    case kREALTextEncodingLatin1:
+    case kREALTextEncodingWindows:
+      asciiOnly = kASCIICheckPending;
+      break;
+    case kREALTextEncodingASCII:
+    case kREALTextEncodingUTF8: {
+      asciiOnly = kASCIICheckPending;
+      size_t count = 0;
+      const char *bytes = REALGetStringContents(text, &count);
+      if (!bytes) break;
+      const int first = encoding == kREALTextEncodingASCII ? kViewASCII : kViewUTF8;
+      for (int v = first; v <= kViewUTF8; ++v) {
+        data[v] = bytes;
+        length[v] = static_cast<int64_t>(count);
+      }
+      break;
+    }
+    case kREALTextEncodingUTF16:
+    case kREALTextEncodingUTF32:
+    case kREALTextEncodingUTF16BE:
+    case kREALTextEncodingUTF16LE:
+    case kREALTextEncodingUTF32BE:
+    case kREALTextEncodingUTF32LE:
+      asciiOnly = kASCIINot;
+      break;
+    default:
+      break;
+  }
+}
+
+void rbText::Release() {
+  if (text) REALUnlockString(text);
+  text = nullptr;
+  for (int v = 0; v < kViewCount; ++v) {
+    if (stringDataHeld[v]) {
+      REALDisposeStringData(&stringData[v]);
+      stringDataHeld[v] = false;
+    }
+  }
+  for (int v = 0; v < kViewCount; ++v) {
+    FreeMemoryNow(buffer[v]);
+    buffer[v] = nullptr;
+  }
+  Clear();
+}
+
+void rbText::Clear() {
+  text = nullptr;
+  for (int v = 0; v < kViewCount; ++v) {
+    length[v] = 0;
+    data[v] = EmptyFor(v);
+    buffer[v] = nullptr;
+    stringDataHeld[v] = false;
+  }
+  failed = false;
+  encoding = kREALTextEncodingASCII;
+  asciiOnly = kASCIIOnly;
+  next = nullptr;
+}
+
+void rbText::SetEmptyASCII() {
+  for (int v = 0; v < kViewCount; ++v) {
+    length[v] = 0;
+    data[v] = EmptyFor(v);
+    buffer[v] = nullptr;
+  }
+  encoding = kREALTextEncodingASCII;
+  asciiOnly = kASCIIOnly;
+}
+
+void rbText::SetText(REALstring s) {
+  if (s == text) return;
+  if (s) REALLockString(s);
+  if (text) REALUnlockString(text);
+  text = s;
+  encoding = REALGetStringEncoding(s);
+}
+
+void rbText::CheckASCII() {
+  if (asciiOnly != kASCIICheckPending) return;
+  bool ascii;
+  {
+    rbData bytes(text);
+    ascii = IsASCIIText(bytes);
+  }
+  if (ascii) {
+    SetTextIsASCIIOnly();
+  } else {
+    asciiOnly = kASCIINot;
+  }
+}
+
+void rbText::SetTextIsASCIIOnly() {
+  if (asciiOnly == kASCIIOnly) return;
+  asciiOnly = kASCIIOnly;
+  for (int v = kViewWindows; v <= kViewLatin1; ++v) BorrowHostBytes(v);
+}
+
+void rbText::BorrowHostBytes(int view) {
+  size_t count = 0;
+  const char *bytes = text ? REALGetStringContents(text, &count) : nullptr;
+  if (!bytes) count = 0;
+  ReplaceBuffer(view, nullptr);
+  data[view] = bytes ? bytes : rbtext::kEmpty8;
+  length[view] = static_cast<int64_t>(count);
+}
+
+void rbText::HandleTextWithoutEncoding() {
+  CheckASCII();
+  if (asciiOnly == kASCIIOnly) return;
+  rbData bytes(text);
+  void *probe = AllocateClearMemory(static_cast<int64_t>(bytes.size + 4));
+  if (!probe) {
+    if (getDebugging()) LogMessage("Out of Memory.");
+    failed = true;
+    return;
+  }
+  FreeMemoryNow(probe);
+  ConvertTextWithoutEncoding(bytes);
+}
+
+void rbText::ConvertTextWithoutEncoding(const rbData &bytes) {
+  HostStringRef rebuilt(
+      REALBuildUnicodeString(bytes.data, static_cast<int64_t>(bytes.size), kREALTextEncodingLatin1));
+  SetText(rebuilt.get());
+  asciiOnly = kASCIINot;
+  if (!rebuilt) {
+    if (getDebugging()) LogMessage("REALBuildUnicodeString failed");
+    failed = true;
+  }
+}
+
+void rbText::SetNext(rbText *t) {
+  if (next) {
+    if (getDebugging()) LogMessage("Warning: Next already set!");
+    return;
+  }
+  next = t;
+}
+
+bool IsASCIIText(const rbData &bytes) { return bytes.size == 0 || IsASCII(bytes.data, bytes.size); }
+
+rbText *NewText(REALstring s) {
+  void *memory = AllocateClearMemory(sizeof(rbText));
+  if (memory) {
+    try {
+      return new (memory) rbText(s);
+    } catch (...) {
+    }
+    FreeMemoryNow(memory);
+  }
+  if (getDebugging()) LogMessage("Failed to allocate text object.");
+  return nullptr;
+}
+
+void AddTextChain(rbText *&head, rbText *t) {
+  if (!t) return;  // a failed NewText
+  t->SetNext(head);
+  head = t;
+}
+
+void FreeTextChain(rbText *head) {
+  while (head) {
+    rbText *next = head->GetNext();
+    head->~rbText();
+    FreeMemoryNow(head);
+    head = next;
+  }
+}

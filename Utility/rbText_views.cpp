@@ -1,0 +1,381 @@
+// The seven views of rbText: accessors, direct host conversions and the
+// normalisation that makes every view zero-terminated and in machine order.
+#include <cstring>
+
+#include "mymemory.h"
+#include "rbDebug.h"
+#include "rbText.h"
+#include "rbText_internal.h"
+
+using rbtext::EmptyFor;
+using rbtext::UnitSize;
+
+namespace {
+
+constexpr uint32_t kViewCode[kViewCount] = {
+    kREALTextEncodingWindows, kREALTextEncodingMacRoman, kREALTextEncodingASCII, kREALTextEncodingUTF8,
+    kREALTextEncodingLatin1,  kREALTextEncodingUTF16,    kREALTextEncodingUTF32,
+};
+
+void LogDebug(const char *line) {
+  if (getDebugging()) LogMessage(line);
+}
+
+// Reads unit i of a view (aligned by then, see AlignView).
+inline uint32_t UnitAt(const void *units, int unitSize, int64_t i) {
+  if (unitSize == 2) return static_cast<const uint16_t *>(units)[i];
+  if (unitSize == 4) return static_cast<uint32_t>(static_cast<const rbUTF32Unit *>(units)[i]);
+  return static_cast<const unsigned char *>(units)[i];
+}
+
+}  // namespace
+
+// --- Shared steps ---
+
+void rbText::ResetView(int view) {
+  length[view] = 0;
+  data[view] = EmptyFor(view);
+}
+
+void rbText::ReplaceBuffer(int view, void *block) {
+  if (buffer[view] != block) FreeMemoryNow(buffer[view]);
+  buffer[view] = block;
+}
+
+void rbText::EnsureConverted(int view) {
+  if (length[view] >= 0) return;
+  switch (view) {
+    case kViewWindows: ConvertWindows(); break;
+    case kViewMacRoman: ConvertMacRoman(); break;
+    case kViewASCII: ConvertASCII(); break;
+    case kViewUTF8: ConvertUTF8(); break;
+    case kViewLatin1: ConvertLatin1(); break;
+    case kViewUTF16: ConvertUTF16(); break;
+    case kViewUTF32: ConvertUTF32(); break;
+  }
+}
+
+void rbText::ConvertDirect(int view, uint32_t code) {
+  if (stringDataHeld[view]) {
+    REALDisposeStringData(&stringData[view]);
+    stringDataHeld[view] = false;
+  }
+  if (!REALGetStringData(text, code, &stringData[view])) {
+    LogDebug("REALGetStringData failed.");
+    failed = true;
+    return;
+  }
+  stringDataHeld[view] = true;
+  const int shift = view == kViewUTF16 ? 1 : view == kViewUTF32 ? 2 : 0;
+  if (stringData[view].data) {
+    data[view] = stringData[view].data;
+    length[view] = static_cast<int64_t>(stringData[view].length >> shift);
+  } else {
+    ResetView(view);
+  }
+}
+
+// Copies the view's units into a zeroed block of its own.
+static bool CopyViewInto(void *&block, const void *source, int64_t units, int unitSize) {
+  block = AllocateClearMemory(units * unitSize + 4);
+  if (!block) return false;
+  memcpy(block, source, static_cast<size_t>(units * unitSize));
+  return true;
+}
+
+void rbText::FixZeroByte(int view) {
+  LogDebug("String is not zero terminated. Fixed.");
+  void *block = nullptr;
+  if (!CopyViewInto(block, data[view], length[view], UnitSize(view))) {
+    LogDebug("Out of memory");
+    ResetView(view);
+    return;
+  }
+  ReplaceBuffer(view, block);
+  data[view] = block;
+}
+
+void rbText::ConvertSingleByte(int view) {
+  ResetView(view);
+  if (!text) return;
+  CheckASCII();
+  if (asciiOnly == kASCIIOnly) {
+    BorrowHostBytes(view);
+    return;
+  }
+  if (view == kViewUTF8) {
+    ConvertUTF8_intern();
+  } else {
+    ConvertDirect(view, kViewCode[view]);
+  }
+  const char *bytes = static_cast<const char *>(data[view]);
+  if (bytes && length[view] >= 1 && bytes[length[view]] != 0) FixZeroByte(view);
+}
+
+// Host data of a wide view that is not aligned to its unit is copied, so
+// that every later read is an aligned one.
+static bool IsAligned(const void *p, int unitSize) {
+  return reinterpret_cast<uintptr_t>(p) % static_cast<uintptr_t>(unitSize) == 0;
+}
+
+void rbText::NormaliseUTF16() {
+  const int v = kViewUTF16;
+  if (!data[v] || length[v] < 0) return;
+  if (!IsAligned(data[v], 2)) {
+    void *block = nullptr;
+    if (!CopyViewInto(block, data[v], length[v], 2)) return ResetView(v);
+    ReplaceBuffer(v, block);
+    data[v] = block;
+  }
+  if (UnitAt(data[v], 2, length[v]) != 0) FixZeroByte(v);
+  if (length[v] == 0) return;
+  if (UnitAt(data[v], 2, 0) == 0xFFFE) {
+    ConvertUTF16_SwapLittleEndian();
+    if (length[v] == 0) return;
+  }
+  const uint16_t *units = static_cast<const uint16_t *>(data[v]);
+  if (units[0] == 0xFEFF) {
+    data[v] = ++units;
+    --length[v];
+  }
+  if (length[v] > 0 && units[0] == 0xFFFE) {
+    data[v] = ++units;
+    --length[v];
+  }
+}
+
+void rbText::NormaliseUTF32() {
+  const int v = kViewUTF32;
+  if (!data[v] || length[v] < 0) return;
+  if (!IsAligned(data[v], 4)) {
+    void *block = nullptr;
+    if (!CopyViewInto(block, data[v], length[v], 4)) return ResetView(v);
+    ReplaceBuffer(v, block);
+    data[v] = block;
+  }
+  if (UnitAt(data[v], 4, length[v]) != 0) FixZeroByte(v);
+  if (length[v] == 0) return;
+  if (UnitAt(data[v], 4, 0) == 0xFFFE0000u) {
+    ConvertUTF32_SwapLittleEndian();
+    if (length[v] == 0) return;
+  }
+  const rbUTF32Unit *units = static_cast<const rbUTF32Unit *>(data[v]);
+  if (static_cast<uint32_t>(units[0]) == 0xFEFF) {
+    data[v] = ++units;
+    --length[v];
+  }
+  if (length[v] > 0 && static_cast<uint32_t>(units[0]) == 0xFFFE) {
+    data[v] = ++units;
+    --length[v];
+  }
+}
+
+// --- Byte swap ---
+
+void rbText::ConvertUTF16_SwapLittleEndian() {
+  const int v = kViewUTF16;
+  LogDebug("String is Little Endian. Swap.");
+  const int64_t n = length[v];
+  auto *block = static_cast<uint16_t *>(AllocateClearMemory(2 * n + 4));
+  if (!block) {
+    LogDebug("Out of memory");
+    ResetView(v);
+    return;
+  }
+  const uint16_t *source = static_cast<const uint16_t *>(data[v]);
+  for (int64_t i = 0; i < n; ++i) block[i] = __builtin_bswap16(source[i]);
+  ReplaceBuffer(v, block);
+  data[v] = block;
+}
+
+void rbText::ConvertUTF32_SwapLittleEndian() {
+  const int v = kViewUTF32;
+  LogDebug("String is Little Endian. Swap.");
+  const int64_t n = length[v];
+  auto *block = static_cast<rbUTF32Unit *>(AllocateClearMemory(4 * (n + 1)));
+  if (!block) {
+    LogDebug("Out of memory");
+    ResetView(v);
+    return;
+  }
+  const rbUTF32Unit *source = static_cast<const rbUTF32Unit *>(data[v]);
+  for (int64_t i = 0; i < n; ++i) {
+    block[i] = static_cast<rbUTF32Unit>(__builtin_bswap32(static_cast<uint32_t>(source[i])));
+  }
+  ReplaceBuffer(v, block);
+  data[v] = block;
+}
+
+// --- Widening, decoding, joining ---
+
+void rbText::ConvertASCIIWidened(int view) {
+  const int64_t n = LengthASCII();
+  if (n < 1) return;
+  const unsigned char *bytes = reinterpret_cast<const unsigned char *>(GetASCII());
+  void *block = AllocateClearMemory(n * UnitSize(view) + 4);
+  if (!block) return;
+  if (view == kViewUTF16) {
+    auto *units = static_cast<uint16_t *>(block);
+    for (int64_t i = 0; i < n; ++i) units[i] = bytes[i];
+  } else {
+    auto *units = static_cast<rbUTF32Unit *>(block);
+    for (int64_t i = 0; i < n; ++i) units[i] = bytes[i];
+  }
+  ReplaceBuffer(view, block);
+  data[view] = block;
+  length[view] = n;
+}
+
+void rbText::ConvertASCIItoUTF16() { ConvertASCIIWidened(kViewUTF16); }
+void rbText::ConvertASCIItoUTF32() { ConvertASCIIWidened(kViewUTF32); }
+
+void rbText::ConvertViaUTF8(int view) {
+  LogDebug(view == kViewUTF16 ? "Try UTF8 to UTF16 conversion..." : "Try UTF8 to UTF32 conversion...");
+  if (length[kViewUTF8] < 0) ConvertUTF8();
+  ResetView(view);
+  if (length[kViewUTF8] <= 0) return;
+  fmFreeMemoryLater oldBlock(buffer[view]);
+  buffer[view] = nullptr;
+  const uint32_t n = static_cast<uint32_t>(length[kViewUTF8]);
+  const unsigned char *bytes = static_cast<const unsigned char *>(data[kViewUTF8]);
+  const int64_t blockSize = view == kViewUTF16 ? 2 * (int64_t{n} + 8) : 4 * (int64_t{n} + 4);
+  void *block = AllocateClearMemory(blockSize);
+  if (!block) return;
+  const rbtext::DecodeResult result =
+      view == kViewUTF16 ? rbtext::DecodeUTF8ToUTF16(bytes, n, static_cast<uint16_t *>(block))
+                         : rbtext::DecodeUTF8ToUTF32(bytes, n, static_cast<rbUTF32Unit *>(block));
+  if (!result.complete && getDebugging()) LogMessage("Illegal UTF-8 sequence!", result.badOffset);
+  buffer[view] = block;
+  data[view] = block;
+  length[view] = result.written;
+  failed = false;
+}
+
+void rbText::ConvertUTF16_viaUTF8() { ConvertViaUTF8(kViewUTF16); }
+void rbText::ConvertUTF32_viaUTF8() { ConvertViaUTF8(kViewUTF32); }
+
+void rbText::ConvertUTF32_viaUTF16() {
+  const int v = kViewUTF32;
+  LogDebug("Try UTF16 to UTF32 conversion...");
+  if (length[kViewUTF16] < 0) ConvertUTF16();
+  ResetView(v);
+  if (length[kViewUTF16] <= 0) return;
+  fmFreeMemoryLater oldBlock(buffer[v]);
+  buffer[v] = nullptr;
+  const uint32_t n = static_cast<uint32_t>(length[kViewUTF16]);
+  auto *block = static_cast<rbUTF32Unit *>(AllocateClearMemory(4 * (int64_t{n} + 4)));
+  if (!block) return;
+  const uint32_t written = rbtext::JoinUTF16ToUTF32(static_cast<const uint16_t *>(data[kViewUTF16]), n, block);
+  buffer[v] = block;
+  data[v] = block;
+  length[v] = written;
+  failed = false;
+}
+
+// --- Routes ---
+
+void rbText::ConvertUTF8_intern() { ConvertUTF8Internal(); }
+
+void rbText::ConvertUTF16_intern() {
+  if (encoding == kREALTextEncodingASCII || encoding == kREALTextEncodingUTF8) {
+    ConvertUTF16_viaUTF8();
+  } else {
+    ConvertUTF16Internal();
+  }
+}
+
+void rbText::ConvertUTF32_intern() {
+  if (encoding == kREALTextEncodingASCII || encoding == kREALTextEncodingUTF8) {
+    ConvertUTF32_viaUTF8();
+  } else if (encoding == kREALTextEncodingUTF16) {
+    ConvertUTF32_viaUTF16();
+  } else {
+    ConvertUTF32Internal();
+    if (failed) ConvertUTF32_viaUTF16();
+  }
+}
+
+// --- Convert functions ---
+
+void rbText::ConvertWindows() { ConvertSingleByte(kViewWindows); }
+void rbText::ConvertMacRoman() { ConvertSingleByte(kViewMacRoman); }
+void rbText::ConvertASCII() { ConvertSingleByte(kViewASCII); }
+void rbText::ConvertUTF8() { ConvertSingleByte(kViewUTF8); }
+void rbText::ConvertLatin1() { ConvertSingleByte(kViewLatin1); }
+
+void rbText::ConvertUTF16() {
+  ResetView(kViewUTF16);
+  if (!text) return;
+  CheckASCII();
+  if (asciiOnly == kASCIIOnly) {
+    ConvertASCIItoUTF16();
+  } else {
+    ConvertUTF16_intern();
+  }
+  NormaliseUTF16();
+}
+
+void rbText::ConvertUTF32() {
+  ResetView(kViewUTF32);
+  if (!text) return;
+  CheckASCII();
+  if (asciiOnly == kASCIIOnly) {
+    ConvertASCIItoUTF32();
+  } else {
+    ConvertUTF32_intern();
+  }
+  NormaliseUTF32();
+}
+
+// --- Direct conversions and zero-termination fixes, by name ---
+
+void rbText::ConvertWindowsInternal() { ConvertDirect(kViewWindows, kREALTextEncodingWindows); }
+void rbText::ConvertMacRomanInternal() { ConvertDirect(kViewMacRoman, kREALTextEncodingMacRoman); }
+void rbText::ConvertASCIIInternal() { ConvertDirect(kViewASCII, kREALTextEncodingASCII); }
+void rbText::ConvertUTF8Internal() { ConvertDirect(kViewUTF8, kREALTextEncodingUTF8); }
+void rbText::ConvertLatin1Internal() { ConvertDirect(kViewLatin1, kREALTextEncodingLatin1); }
+void rbText::ConvertUTF16Internal() { ConvertDirect(kViewUTF16, kREALTextEncodingUTF16); }
+void rbText::ConvertUTF32Internal() { ConvertDirect(kViewUTF32, kREALTextEncodingUTF32); }
+
+void rbText::ConvertWindows_FixZeroByte() { FixZeroByte(kViewWindows); }
+void rbText::ConvertMacRoman_FixZeroByte() { FixZeroByte(kViewMacRoman); }
+void rbText::ConvertASCII_FixZeroByte() { FixZeroByte(kViewASCII); }
+void rbText::ConvertUTF8_FixZeroByte() { FixZeroByte(kViewUTF8); }
+void rbText::ConvertLatin1_FixZeroByte() { FixZeroByte(kViewLatin1); }
+void rbText::ConvertUTF16_FixZeroByte() { FixZeroByte(kViewUTF16); }
+void rbText::ConvertUTF32_FixZeroByte() { FixZeroByte(kViewUTF32); }
+
+// --- Accessors ---
+
+#define RB_TEXT_ACCESSORS(Name, View, Unit)                                              \
+  const Unit *rbText::Get##Name() {                                                      \
+    EnsureConverted(View);                                                               \
+    return static_cast<const Unit *>(data[View]);                                        \
+  }                                                                                      \
+  const Unit *rbText::Get##Name##Nil() {                                                 \
+    EnsureConverted(View);                                                               \
+    return length[View] > 0 ? static_cast<const Unit *>(data[View]) : nullptr;           \
+  }                                                                                      \
+  int64_t rbText::Length##Name() {                                                       \
+    EnsureConverted(View);                                                               \
+    return length[View];                                                                 \
+  }                                                                                      \
+  const Unit *Get##Name(rbText &t) { return t.Get##Name(); }
+
+RB_TEXT_ACCESSORS(Windows, kViewWindows, char)
+RB_TEXT_ACCESSORS(MacRoman, kViewMacRoman, char)
+RB_TEXT_ACCESSORS(ASCII, kViewASCII, char)
+RB_TEXT_ACCESSORS(UTF8, kViewUTF8, char)
+RB_TEXT_ACCESSORS(Latin1, kViewLatin1, char)
+RB_TEXT_ACCESSORS(UTF16, kViewUTF16, uint16_t)
+RB_TEXT_ACCESSORS(UTF32, kViewUTF32, rbUTF32Unit)
+#undef RB_TEXT_ACCESSORS
+
+const char *GetPassword(rbText &t) { return t.GetWindowsNil(); }
+
+int64_t StringLength(const rbUTF32Unit *units) {
+  if (!units) return 0;
+  int64_t n = 0;
+  while (units[n] != 0) ++n;
+  return n;
+}

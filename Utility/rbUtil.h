@@ -1,0 +1,93 @@
+// Host strings from native text, four-character codes, memory blocks from
+// bytes, printing a host string, class tests; and the reference guards for
+// host handles.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "REALplugin.h"
+
+// --- Reference guards ---
+
+// Owns one reference to a host string; releases it at scope end.
+class HostStringRef {
+ public:
+  explicit HostStringRef(REALstring s = nullptr) : s_(s) {}
+  ~HostStringRef() { reset(); }
+  HostStringRef(const HostStringRef &) = delete;
+  HostStringRef &operator=(const HostStringRef &) = delete;
+  REALstring get() const { return s_; }
+  // Hands the reference on to the caller.
+  REALstring release() { return std::exchange(s_, nullptr); }
+  void reset(REALstring s = nullptr) {
+    if (s_) REALUnlockString(s_);
+    s_ = s;
+  }
+  explicit operator bool() const { return s_ != nullptr; }
+
+ private:
+  REALstring s_;
+};
+
+// Owns one reference to a host object; releases it at scope end.
+class HostObjectRef {
+ public:
+  explicit HostObjectRef(REALobject o = nullptr) : o_(o) {}
+  ~HostObjectRef() { reset(); }
+  HostObjectRef(const HostObjectRef &) = delete;
+  HostObjectRef &operator=(const HostObjectRef &) = delete;
+  REALobject get() const { return o_; }
+  REALobject release() { return std::exchange(o_, nullptr); }
+  void reset(REALobject o = nullptr) {
+    if (o_) REALUnlockObject(o_);
+    o_ = o;
+  }
+  explicit operator bool() const { return o_ != nullptr; }
+
+ private:
+  REALobject o_;
+};
+
+// --- Host strings from native text (each result carries one reference) ---
+
+// The most bytes one build takes.
+constexpr int64_t kMaxBuildLength = 0x7FFFFFFF;
+
+// A host string of length bytes in the encoding; nil for null data, a
+// length below 1 or above kMaxBuildLength. Single-byte text that is all
+// ASCII is tagged ASCII.
+REALstring REALBuildUnicodeString(const void *data, int64_t length, uint32_t encoding);
+// From UTF-16 in machine order; UTF-8 from host 2012.0 on, else tagged UTF-16.
+REALstring REALBuildUnicodeStringUTF16(const void *data, int64_t length);
+// From UTF-32 in machine order; trailing bytes short of a unit are ignored.
+REALstring REALBuildUnicodeStringUTF32(const uint32_t *data, int64_t length);
+// True if every byte is below 0x80.
+bool IsASCII(const void *bytes, uint64_t count);
+// From zero-terminated UTF-32.
+REALstring UnicodeCString2RB(const wchar_t *text);
+// From zero-terminated UTF-16.
+REALstring UnicodeCString2RB(const uint16_t *text);
+// From a zero-terminated 8-bit string.
+REALstring CString2RB(const char *text, uint32_t encoding);
+// At most maximum bytes (no bound for 0 or less), up to the first zero.
+REALstring CString2RBmax(const char *text, uint32_t encoding, int64_t maximum);
+// From a length-prefixed string.
+REALstring PString2RB(const unsigned char *text, uint32_t encoding);
+
+// --- Four-character codes, memory blocks, printing, class tests ---
+
+// The code's four characters, first in the most significant byte.
+REALstring REALBuildOSTypeString(uint32_t code);
+// The first four MacRoman characters, padded with spaces.
+uint32_t REALstringToOSType(REALstring s);
+// A new block holding a copy of the bytes; nil for null data or a size
+// below 1. A failed allocation raises "OutOfMemoryException".
+REALmemoryBlock REALBuildMemoryblock(const void *data, int64_t size);
+// Writes the string as UTF-8 and a newline to stderr, whatever the flag.
+void DebugLog(REALstring s);
+// True if the object is of the named class or a subclass.
+bool REALObjectIsA(REALobject object, const char *className);
+// True for a folder item (it has TrueItem).
+bool IsFolderItem(REALobject object);
+bool IsMemoryBlock(REALobject object);

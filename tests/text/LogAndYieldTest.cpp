@@ -1,0 +1,78 @@
+// Logging host strings and Text values; ticks and cooperative yielding.
+#include <cstdio>
+
+#include "TextTestSupport.h"
+#include "rbDebugText.h"
+#include "rbclassutil_time.h"
+#include "rbthread.h"
+#include "rbUtil.h"
+
+namespace {
+
+using text_test::TextTest;
+
+std::string Pointer(const void *p) {
+  char text[32];
+  snprintf(text, sizeof text, "%p", p);
+  return text;
+}
+
+TEST_F(TextTest, HostStringsAndTextsAreLoggedWithTheirHandles) {
+  HostStringRef s(host.makeString("caf\xE9", kREALTextEncodingLatin1));
+  RuntimeText text = host.makeText("\xE2\x82\xAC");
+  std::vector<std::string> lines = zkv_test::LogLines([&] {
+    LogMessage(s.get());
+    LogMessage("label", s.get());
+    LogMessage("nil", static_cast<REALstring>(nullptr));
+    LogMessage("text", text);
+    LogMessage("none", static_cast<RuntimeText>(nullptr));
+  });
+  const std::string h = Pointer(s.get());
+  EXPECT_THAT(lines, testing::ElementsAre("ZKV Debug: " + h + ": caf\xC3\xA9", "ZKV Debug: label " + h + ": caf\xC3\xA9",
+                                          "ZKV Debug: nil " + Pointer(nullptr) + ": ",
+                                          "ZKV Debug: text " + Pointer(text) + ": \xE2\x82\xAC",
+                                          "ZKV Debug: none " + Pointer(nullptr) + " and no text"));
+  REALUnlockObject(text);
+}
+
+TEST(Clock, TicksAndMillisecondsFollowTheClock) {
+  const double seconds = LinuxGetTime();
+  const double ms = GetTickCount();
+  const uint32_t ticks = TickCount();
+  EXPECT_GT(seconds, 0.0);
+  EXPECT_NEAR(ms / 1000.0, seconds, 1.0);
+  const uint64_t expected = uint64_t(seconds * 60.0);
+  EXPECT_LE(uint32_t(ticks - uint32_t(expected)), 60u);
+}
+
+TEST_F(TextTest, YieldWaitsForTheInterval) {
+  struct Step {
+    int64_t interval, last;
+    bool yields;
+  };
+  const int64_t now = TickCount();
+  const int64_t nowMs = int64_t(GetTickCount());
+  const Step steps[] = {
+      {30, now - 20, false},           // not yet 30 ticks
+      {30, now - 31, true},            //
+      {30, now + 40, true},            // a clock that went backwards counts
+      {0, now, true},                  // every call
+      {-250, nowMs - 100, false},      // milliseconds
+      {-250, nowMs - 300, true},       //
+      {INT64_MIN, nowMs, false},       // no overflow on the negation
+  };
+  for (const Step &s : steps) {
+    YieldData y;
+    y.Set(s.interval);
+    EXPECT_EQ(y.last, 0);
+    y.last = s.last;
+    const int before = host.yieldCount();
+    y.DoYield();
+    EXPECT_EQ(host.yieldCount() - before, s.yields ? 1 : 0) << s.interval << " " << s.last;
+    if (s.yields) {
+      EXPECT_NE(y.last, s.last);
+    }
+  }
+}
+
+}  // namespace
