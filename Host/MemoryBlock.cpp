@@ -1,0 +1,134 @@
+// The framework class MemoryBlock: owned zeroed bytes, or a wrapped address
+// of unknown size (-1).
+#include <cstdlib>
+#include <cstring>
+
+#include "HostEntries.h"
+#include "HostState.h"
+
+namespace standin {
+namespace {
+
+ObjectRec *block(const void *m, const char *entry) {
+  if (!m) {
+    violation(std::string(entry) + " was given a nil memory block.");
+    return nullptr;
+  }
+  ObjectRec *rec = liveObject(m, entry);
+  if (rec && !isA(*rec, "MemoryBlock")) {
+    violation(std::string(entry) + " was given an object of class " + rec->cls->name + ", not a MemoryBlock.");
+    return nullptr;
+  }
+  return rec;
+}
+
+// Gives the block size zeroed bytes of its own; false when none are left.
+bool allocate(ObjectRec &rec, int64_t size) {
+  char *bytes = static_cast<char *>(std::calloc(1, static_cast<size_t>(size > 0 ? size : 1)));
+  if (!bytes) return false;
+  if (rec.blockOwned) std::free(rec.block);
+  rec.block = bytes;
+  rec.blockSize = size;
+  rec.blockOwned = true;
+  return true;
+}
+
+void constructor(REALobject self, int64_t bytes) {
+  guardedVoid("MemoryBlock.Constructor", [&] {
+    ObjectRec *rec = block(self, "MemoryBlock.Constructor");
+    if (!rec) return;
+    using Mode = HostConfig::MemoryBlockConstructor;
+    Mode mode = state().config.memoryBlockConstructor;
+    if (mode == Mode::Raise) {
+      raiseNew("OutOfMemoryException", "The memory block could not be allocated.");
+      return;
+    }
+    if (bytes < 0) {
+      raiseNew("OutOfBoundsException", "A memory block cannot have a negative size.");
+      return;
+    }
+    if (mode == Mode::Smaller && bytes > 0) --bytes;
+    if (!allocate(*rec, bytes)) raiseNew("OutOfMemoryException", "The memory block could not be allocated.");
+  });
+}
+
+void *convertToPtr(REALobject self) {
+  return guarded("MemoryBlock.Operator_Convert", static_cast<void *>(nullptr), [&]() -> void * {
+    ObjectRec *rec = block(self, "MemoryBlock.Operator_Convert");
+    return rec ? rec->block : nullptr;
+  });
+}
+
+void convertFromPtr(REALobject self, void *address) {
+  guardedVoid("MemoryBlock.Operator_Convert", [&] {
+    ObjectRec *rec = block(self, "MemoryBlock.Operator_Convert");
+    if (!rec) return;
+    if (rec->blockOwned) std::free(rec->block);
+    rec->block = static_cast<char *>(address);
+    rec->blockSize = -1;
+    rec->blockOwned = false;
+  });
+}
+
+}  // namespace
+
+std::vector<NativeMethod> memoryBlockMethods() {
+  return {
+      {"Constructor(bytes as Integer)", reinterpret_cast<void *>(&constructor)},
+      {"Operator_Convert() As Ptr", reinterpret_cast<void *>(&convertToPtr)},
+      {"Operator_Convert(value as Ptr)", reinterpret_cast<void *>(&convertFromPtr)},
+  };
+}
+
+bool memoryBlockSetSize(ObjectRec &rec, int64_t size) {
+  if (!rec.blockOwned || size < 0) return false;
+  char *old = rec.block;
+  int64_t oldSize = rec.blockSize;
+  char *bytes = static_cast<char *>(std::calloc(1, static_cast<size_t>(size > 0 ? size : 1)));
+  if (!bytes) return false;
+  std::memcpy(bytes, old, static_cast<size_t>(std::min(oldSize, size)));
+  std::free(old);
+  rec.block = bytes;
+  rec.blockSize = size;
+  return true;
+}
+
+void *REALMemoryBlockGetPtr(REALmemoryBlock m) {
+  return guarded("REALMemoryBlockGetPtr", static_cast<void *>(nullptr), [&]() -> void * {
+    ObjectRec *rec = block(m, "REALMemoryBlockGetPtr");
+    return rec ? rec->block : nullptr;
+  });
+}
+
+int64_t REALMemoryBlockGetSize(REALmemoryBlock m) {
+  return guarded("REALMemoryBlockGetSize", int64_t(0), [&]() -> int64_t {
+    ObjectRec *rec = block(m, "REALMemoryBlockGetSize");
+    return rec ? rec->blockSize : 0;
+  });
+}
+
+REALmemoryBlock REALPtrToMemoryBlock(void *address) {
+  return guarded("REALPtrToMemoryBlock", REALmemoryBlock(nullptr), [&]() -> REALmemoryBlock {
+    if (!address) {
+      violation("REALPtrToMemoryBlock was given a null address.");
+      return nullptr;
+    }
+    REALobject o = allocateObject(findClass("MemoryBlock"), 0);
+    if (!o) return nullptr;
+    convertFromPtr(o, address);
+    return static_cast<REALmemoryBlock>(o);
+  });
+}
+
+REALmemoryBlock Host::makeMemoryBlock(int64_t size) {
+  HostLock lock(state().mutex);
+  REALobject o = allocateObject(findClass("MemoryBlock"), 0);
+  if (!o) return nullptr;
+  if (size < 0 || !allocate(*objectRec(o), size)) {
+    releaseObject(o, "makeMemoryBlock");
+    return nullptr;
+  }
+  return static_cast<REALmemoryBlock>(o);
+}
+
+}  // namespace standin

@@ -1,0 +1,195 @@
+// Objects and classes: the 48-byte header, instantiation by class name with
+// constructors, and destruction at the last release.
+#include <cstdlib>
+#include <cstring>
+
+#include "HostEntries.h"
+#include "HostState.h"
+
+namespace standin {
+namespace {
+
+constexpr int kMaxClassDepth = 64;
+
+// The class chain of c from the root down to c.
+std::vector<ClassInfo *> chainOf(ClassInfo *c) {
+  std::vector<ClassInfo *> chain;
+  for (ClassInfo *k = c; k && chain.size() < kMaxClassDepth; k = superOf(k)) chain.insert(chain.begin(), k);
+  return chain;
+}
+
+using Handler = void (*)(REALobject);
+
+void callHandler(REALproc proc, REALobject o, const char *what, const std::string &className) {
+  if (!proc) return;
+  try {
+    reinterpret_cast<Handler>(proc)(o);
+  } catch (...) {
+    violation(std::string("The ") + what + " of " + className + " let a C++ exception escape into the host.");
+  }
+}
+
+// Instance bytes an object of c needs: the largest data size on its chain.
+size_t instanceBytesOf(ClassInfo *c) {
+  size_t bytes = 0;
+  for (ClassInfo *k : chainOf(c)) bytes = std::max(bytes, k->dataSize);
+  return bytes;
+}
+
+void destroy(ObjectRec &rec) {
+  rec.dying = true;
+  auto o = reinterpret_cast<REALobject>(rec.memory);
+  std::vector<ClassInfo *> chain = chainOf(rec.cls);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) callHandler((*it)->destructor, o, "destructor", (*it)->name);
+  destroyPayload(rec);
+  rec.alive = false;
+  rec.dying = false;
+  refCountField(rec) = 0;
+  // Quarantined: the memory stays, poisoned, until reset.
+  std::memset(rec.memory + kHeaderSize, 0xDD, rec.size - kHeaderSize);
+}
+
+}  // namespace
+
+ClassInfo *findClass(std::string_view name) {
+  for (auto &c : state().classes)
+    if (sameName(c->name, name)) return c.get();
+  return nullptr;
+}
+
+ClassInfo *superOf(const ClassInfo *c) {
+  if (!c || c->superName.empty()) return nullptr;
+  ClassInfo *s = findClass(c->superName);
+  return s == c ? nullptr : s;
+}
+
+ClassInfo *addClass(std::unique_ptr<ClassInfo> info) {
+  if (info->name.empty()) {
+    violation("A class was registered without a name.");
+    return nullptr;
+  }
+  if (findClass(info->name)) {
+    violation("The class " + info->name + " was registered twice; the host keeps the first.");
+    return nullptr;
+  }
+  state().classes.push_back(std::move(info));
+  return state().classes.back().get();
+}
+
+ObjectRec *objectRec(const void *o) {
+  auto it = state().objects.find(o);
+  return it == state().objects.end() ? nullptr : it->second.get();
+}
+
+ObjectRec *liveObject(const void *o, const char *entry) {
+  ObjectRec *rec = objectRec(o);
+  if (!rec) {
+    violation(std::string(entry) + " was given " + pointerText(o) + ", an object the host never made.");
+    return nullptr;
+  }
+  if (!rec->alive) {
+    violation(std::string(entry) + " was given " + pointerText(o) + ", an object already released to zero.");
+    return nullptr;
+  }
+  return rec;
+}
+
+int64_t &refCountField(const ObjectRec &rec) { return *reinterpret_cast<int64_t *>(rec.memory + kRefCountOffset); }
+
+REALobject allocateObject(ClassInfo *c, size_t instanceBytes) {
+  auto rec = std::make_unique<ObjectRec>();
+  rec->size = kHeaderSize + instanceBytes;
+  rec->memory = static_cast<char *>(std::calloc(1, rec->size));
+  if (!rec->memory) return nullptr;
+  rec->cls = c;
+  std::memcpy(rec->memory, &kObjectMagic, sizeof kObjectMagic);
+  std::memcpy(rec->memory + 8, &c, sizeof c);
+  refCountField(*rec) = 1;
+  auto o = reinterpret_cast<REALobject>(rec->memory);
+  state().objects[o] = std::move(rec);
+  return o;
+}
+
+REALobject newObject(ClassInfo *c) {
+  REALobject o = allocateObject(c, instanceBytesOf(c));
+  if (!o) return nullptr;
+  for (ClassInfo *k : chainOf(c)) callHandler(k->constructor, o, "constructor", k->name);
+  return o;
+}
+
+void retainObject(const void *o, const char *entry) {
+  if (!o) return;
+  if (ObjectRec *rec = liveObject(o, entry)) ++refCountField(*rec);
+}
+
+void releaseObject(const void *o, const char *entry) {
+  if (!o) return;
+  ObjectRec *rec = liveObject(o, entry);
+  if (!rec) return;
+  int64_t &count = refCountField(*rec);
+  if (count <= 0) {
+    violation(std::string(entry) + " was given " + pointerText(o) + " while its destructor runs.");
+    return;
+  }
+  if (--count == 0 && !rec->dying) destroy(*rec);
+}
+
+bool isA(const ClassInfo *c, const ClassInfo *ancestor) {
+  int depth = 0;
+  for (const ClassInfo *k = c; k && depth < kMaxClassDepth; k = superOf(k), ++depth)
+    if (k == ancestor) return true;
+  return false;
+}
+
+bool isA(const ObjectRec &rec, std::string_view className) {
+  ClassInfo *c = findClass(className);
+  return c && isA(rec.cls, c);
+}
+
+REALobject PluginNewInstance(const char *className) {
+  return guarded("PluginNewInstance", REALobject(nullptr), [&]() -> REALobject {
+    if (!className) {
+      violation("PluginNewInstance was given no class name.");
+      return nullptr;
+    }
+    if (state().config.failNewInstance.count(className)) return nullptr;
+    ClassInfo *c = findClass(className);
+    if (!c || c->builtin == Builtin::Array) return nullptr;
+    if (c->builtin != Builtin::None && removed(c->name)) return nullptr;
+    return newObject(c);
+  });
+}
+
+REALclassRef REALGetClassRef(const char *className) {
+  return guarded("REALGetClassRef", REALclassRef(nullptr), [&]() -> REALclassRef {
+    if (!className) {
+      violation("REALGetClassRef was given no class name.");
+      return nullptr;
+    }
+    ClassInfo *c = findClass(className);
+    if (!c || (c->builtin != Builtin::None && removed(c->name))) return nullptr;
+    return c;
+  });
+}
+
+bool REALObjectIsA(REALobject o, REALclassRef c) {
+  return guarded("REALObjectIsA", false, [&] {
+    if (!o || !c) return false;
+    ObjectRec *rec = liveObject(o, "REALObjectIsA");
+    if (!rec) return false;
+    for (auto &k : state().classes)
+      if (static_cast<REALclassRef>(k.get()) == c) return isA(rec->cls, k.get());
+    violation("REALObjectIsA was given " + pointerText(c) + ", a class reference the host never gave.");
+    return false;
+  });
+}
+
+void REALLockObject(REALobject o) {
+  guardedVoid("REALLockObject", [&] { retainObject(o, "REALLockObject"); });
+}
+
+void REALUnlockObject(REALobject o) {
+  guardedVoid("REALUnlockObject", [&] { releaseObject(o, "REALUnlockObject"); });
+}
+
+}  // namespace standin

@@ -1,0 +1,148 @@
+// The registration recorder: every registration entry call in order, and the
+// classes, extensions, modules and methods it makes known.
+#include "HostEntries.h"
+#include "HostState.h"
+
+namespace standin {
+namespace {
+
+std::string text(const char *s) { return s ? s : ""; }
+
+void record(Registration::What what, const void *rec, int32_t version, const std::string &name) {
+  state().registrations.push_back(Registration{what, rec, version, name});
+}
+
+std::unique_ptr<ClassInfo> classFrom(const REALclassDefinition &d) {
+  auto c = std::make_unique<ClassInfo>();
+  c->name = text(d.name);
+  c->superName = text(d.superName);
+  c->dataSize = d.dataSize;
+  c->constructor = d.constructor;
+  c->destructor = d.destructor;
+  c->properties = d.properties;
+  c->propertyCount = d.propertyCount;
+  c->methods = d.methods;
+  c->methodCount = d.methodCount;
+  c->sharedMethods = d.sharedMethods;
+  c->sharedMethodCount = d.sharedMethodCount;
+  return c;
+}
+
+std::unique_ptr<ClassInfo> classFrom(const REALcontrol &d) {
+  auto c = std::make_unique<ClassInfo>();
+  c->name = text(d.name);
+  c->dataSize = d.dataSize;
+  c->constructor = d.constructor;
+  c->destructor = d.destructor;
+  c->properties = d.properties;
+  c->propertyCount = d.propertyCount;
+  c->methods = d.methods;
+  c->methodCount = d.methodCount;
+  c->sharedMethods = d.sharedMethods;
+  c->sharedMethodCount = d.sharedMethodCount;
+  return c;
+}
+
+bool present(const void *definition, const char *entry) {
+  if (definition) return true;
+  violation(std::string(entry) + " was given a null record.");
+  return false;
+}
+
+}  // namespace
+
+void PluginRegisterClass(REALclassDefinition *d) {
+  guardedVoid("PluginRegisterClass", [&] {
+    if (!present(d, "PluginRegisterClass")) return;
+    record(Registration::What::Class, d, d->version, text(d->name));
+    d->forSystemUse = kHeaderSize;
+    addClass(classFrom(*d));
+  });
+}
+
+void PluginRegisterClassExtension(REALclassDefinition *d) {
+  guardedVoid("PluginRegisterClassExtension", [&] {
+    if (!present(d, "PluginRegisterClassExtension")) return;
+    record(Registration::What::ClassExtension, d, d->version, text(d->name));
+    d->forSystemUse = kHeaderSize;
+    if (!d->name) {
+      violation("PluginRegisterClassExtension was given a record without a class name.");
+      return;
+    }
+    state().extensions.push_back(ExtensionRec{d->name, d});
+  });
+}
+
+void PluginRegisterModule(REALmoduleDefinition *d) {
+  guardedVoid("PluginRegisterModule", [&] {
+    if (!present(d, "PluginRegisterModule")) return;
+    record(Registration::What::Module, d, d->version, text(d->name));
+    state().modules.push_back(d);
+  });
+}
+
+void PluginRegisterMethod(REALmethodDefinition *d) {
+  guardedVoid("PluginRegisterMethod", [&] {
+    if (!present(d, "PluginRegisterMethod")) return;
+    record(Registration::What::Method, d, 0, text(d->declaration));
+    state().globalMethods.push_back(d);
+  });
+}
+
+void PluginRegisterInterface(REALinterfaceDefinition *d) {
+  guardedVoid("PluginRegisterInterface", [&] {
+    if (present(d, "PluginRegisterInterface")) record(Registration::What::Interface, d, d->version, text(d->name));
+  });
+}
+
+void PluginRegisterControl(REALcontrol *d) {
+  guardedVoid("PluginRegisterControl", [&] {
+    if (!present(d, "PluginRegisterControl")) return;
+    record(Registration::What::Control, d, d->version, text(d->name));
+    d->forSystemUse = static_cast<intptr_t>(kHeaderSize);
+    addClass(classFrom(*d));
+  });
+}
+
+void PluginRegisterDBCursor(REALdbCursorDefinition *d) {
+  guardedVoid("PluginRegisterDBCursor", [&] {
+    if (present(d, "PluginRegisterDBCursor")) record(Registration::What::DBCursor, d, d->version, "");
+  });
+}
+
+void PluginRegisterDBEngine(REALdbEngineDefinition *d) {
+  guardedVoid("PluginRegisterDBEngine", [&] {
+    if (present(d, "PluginRegisterDBEngine")) record(Registration::What::DBEngine, d, d->version, "");
+  });
+}
+
+double REALGetRBVersion(void) {
+  return guarded("REALGetRBVersion", 0.0, [] { return state().config.hostVersion; });
+}
+
+void RegisterPluginVersion(int32_t recordVersion) {
+  guardedVoid("RegisterPluginVersion",
+              [&] { record(Registration::What::PluginVersion, nullptr, recordVersion, ""); });
+}
+
+bool REALinRuntime(void) {
+  return guarded("REALinRuntime", false, [] { return state().config.inRuntime; });
+}
+
+void REALYieldToRB(void) {
+  guardedVoid("REALYieldToRB", [] { ++state().yields; });
+}
+
+const std::vector<Registration> &Host::registrations() const { return state().registrations; }
+
+void Host::clearRegistrations() {
+  HostLock lock(state().mutex);
+  state().registrations.clear();
+}
+
+int Host::yieldCount() const {
+  HostLock lock(state().mutex);
+  return state().yields;
+}
+
+}  // namespace standin

@@ -1,0 +1,116 @@
+// The test API of the stand-in host.
+#include <cstdlib>
+
+#include "Encodings.h"
+#include "HostEntries.h"
+#include "HostState.h"
+
+namespace standin {
+namespace {
+
+// Frees every object's memory and forgets every handle.
+void forgetEverything() {
+  State &s = state();
+  for (auto &entry : s.objects) {
+    ObjectRec &rec = *entry.second;
+    if (rec.blockOwned) std::free(rec.block);
+    if (rec.array) std::free(rec.array->data);
+    std::free(rec.memory);
+  }
+  s.objects.clear();
+  s.strings.clear();
+  s.stringData.clear();
+  s.textData.clear();
+  s.classes.clear();
+  s.extensions.clear();
+  s.modules.clear();
+  s.globalMethods.clear();
+  s.registrations.clear();
+  s.violations.clear();
+  clearExceptions();
+  s.yields = 0;
+}
+
+}  // namespace
+
+Host &Host::instance() {
+  static Host host;
+  return host;
+}
+
+void Host::reset(const HostConfig &config) {
+  HostLock lock(state().mutex);
+  forgetEverything();
+  state().config = config;
+  addFrameworkClasses(state());
+}
+
+const HostConfig &Host::config() const { return state().config; }
+
+size_t Host::live(Kind kind) const {
+  HostLock lock(state().mutex);
+  size_t n = 0;
+  switch (kind) {
+    case Kind::String:
+      for (auto &e : state().strings) n += e.second->alive;
+      break;
+    case Kind::Object:
+      for (auto &e : state().objects) n += e.second->alive;
+      break;
+    case Kind::StringData:
+      for (auto &e : state().stringData) n += e.second->alive;
+      break;
+    case Kind::TextData:
+      for (auto &e : state().textData) n += e.second->alive;
+      break;
+  }
+  return n;
+}
+
+int64_t Host::refCount(const void *handle) const {
+  HostLock lock(state().mutex);
+  auto s = state().strings.find(handle);
+  if (s != state().strings.end()) return s->second->alive ? s->second->refCount : 0;
+  ObjectRec *rec = objectRec(handle);
+  return rec && rec->alive ? refCountField(*rec) : 0;
+}
+
+std::vector<std::string> Host::violations() const {
+  HostLock lock(state().mutex);
+  return state().violations;
+}
+
+REALstring Host::makeString(std::string_view bytes, uint32_t encoding) {
+  HostLock lock(state().mutex);
+  return newString(bytes, encoding);
+}
+
+std::string Host::bytes(REALstring s) const {
+  HostLock lock(state().mutex);
+  auto it = state().strings.find(s);
+  if (it == state().strings.end() || !it->second->alive) return {};
+  return std::string(stringBytes(*it->second));
+}
+
+uint32_t Host::encoding(REALstring s) const {
+  HostLock lock(state().mutex);
+  auto it = state().strings.find(s);
+  if (it == state().strings.end() || !it->second->alive) return kNoEncoding;
+  return it->second->encoding;
+}
+
+REALobject Host::newInstance(const char *className) { return PluginNewInstance(className); }
+
+std::string Host::className(REALobject o) const {
+  HostLock lock(state().mutex);
+  ObjectRec *rec = objectRec(o);
+  return rec ? rec->cls->name : std::string();
+}
+
+void *Host::instanceData(REALobject o) const {
+  HostLock lock(state().mutex);
+  ObjectRec *rec = objectRec(o);
+  return rec && rec->alive ? rec->memory + kHeaderSize : nullptr;
+}
+
+}  // namespace standin

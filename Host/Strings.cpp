@@ -1,0 +1,212 @@
+// Host strings: byte storage with an encoding tag, reference counted.
+#include <cstring>
+
+#include "Encodings.h"
+#include "HostEntries.h"
+#include "HostState.h"
+
+namespace standin {
+
+REALstring newString(std::string_view bytes, uint32_t encoding) {
+  auto rec = std::make_unique<StringRec>();
+  rec->storage.assign(bytes.size() + 4, '\0');
+  if (!bytes.empty()) std::memcpy(rec->storage.data(), bytes.data(), bytes.size());
+  rec->length = bytes.size();
+  rec->encoding = encoding;
+  auto handle = reinterpret_cast<REALstring>(rec.get());
+  state().strings[handle] = std::move(rec);
+  return handle;
+}
+
+StringRec *liveString(REALstring s, const char *entry) {
+  auto it = state().strings.find(s);
+  if (it == state().strings.end()) {
+    violation(std::string(entry) + " was given " + pointerText(s) + ", a string the host never made.");
+    return nullptr;
+  }
+  if (!it->second->alive) {
+    violation(std::string(entry) + " was given " + pointerText(s) + ", a string already released to zero.");
+    return nullptr;
+  }
+  return it->second.get();
+}
+
+std::string_view stringBytes(const StringRec &rec) { return {rec.storage.data(), rec.length}; }
+
+void retainString(REALstring s, const char *entry) {
+  if (!s) return;
+  if (StringRec *rec = liveString(s, entry)) ++rec->refCount;
+}
+
+void releaseString(REALstring s, const char *entry) {
+  if (!s) return;
+  StringRec *rec = liveString(s, entry);
+  if (!rec) return;
+  if (--rec->refCount == 0) {
+    // Quarantined: the record stays, poisoned, so a late use is recognised.
+    rec->alive = false;
+    std::memset(rec->storage.data(), 0xDD, rec->length);
+  }
+}
+
+std::string stringUtf8(REALstring s) {
+  if (!s) return {};
+  StringRec *rec = liveString(s, "A host service");
+  if (!rec) return {};
+  auto utf8 = convertEncoding(stringBytes(*rec), rec->encoding, kREALTextEncodingUTF8);
+  if (utf8) return *utf8;
+  return std::string(stringBytes(*rec));
+}
+
+namespace {
+
+REALstring build(const char *entry, const char *data, int32_t byteLength, uint32_t encoding) {
+  if (byteLength < 0) {
+    violation(std::string(entry) + " was given the negative length " + std::to_string(byteLength) + ".");
+    return nullptr;
+  }
+  if (!data && byteLength > 0) {
+    violation(std::string(entry) + " was given null data with a length of " + std::to_string(byteLength) + ".");
+    return nullptr;
+  }
+  return newString(std::string_view(data ? data : "", static_cast<size_t>(byteLength)), encoding);
+}
+
+}  // namespace
+
+REALstring REALBuildString(const char *data, int32_t byteLength) {
+  return guarded("REALBuildString", REALstring(nullptr),
+                 [&] { return build("REALBuildString", data, byteLength, kNoEncoding); });
+}
+
+REALstring REALBuildStringWithEncoding(const char *data, int32_t byteLength, uint32_t encoding) {
+  return guarded("REALBuildStringWithEncoding", REALstring(nullptr),
+                 [&] { return build("REALBuildStringWithEncoding", data, byteLength, encoding); });
+}
+
+REALstring REALConvertString(REALstring s, uint32_t encoding) {
+  return guarded("REALConvertString", REALstring(nullptr), [&]() -> REALstring {
+    if (!s) return nullptr;
+    StringRec *rec = liveString(s, "REALConvertString");
+    if (!rec) return nullptr;
+    auto converted = convertEncoding(stringBytes(*rec), rec->encoding, encoding);
+    if (!converted) return nullptr;
+    return newString(*converted, encoding);
+  });
+}
+
+uint32_t REALGetStringEncoding(REALstring s) {
+  return guarded("REALGetStringEncoding", kNoEncoding, [&]() -> uint32_t {
+    if (!s) return kNoEncoding;
+    StringRec *rec = liveString(s, "REALGetStringEncoding");
+    return rec ? rec->encoding : kNoEncoding;
+  });
+}
+
+void REALSetStringEncoding(REALstring s, uint32_t encoding) {
+  guardedVoid("REALSetStringEncoding", [&] {
+    if (!s) {
+      violation("REALSetStringEncoding was given a nil string.");
+      return;
+    }
+    if (StringRec *rec = liveString(s, "REALSetStringEncoding")) rec->encoding = encoding;
+  });
+}
+
+REALstring RuntimeAddString(REALstring a, REALstring b) {
+  return guarded("RuntimeAddString", REALstring(nullptr), [&]() -> REALstring {
+    StringRec *ra = a ? liveString(a, "RuntimeAddString") : nullptr;
+    StringRec *rb = b ? liveString(b, "RuntimeAddString") : nullptr;
+    if ((a && !ra) || (b && !rb)) return nullptr;
+    std::string_view x = ra ? stringBytes(*ra) : std::string_view();
+    std::string_view y = rb ? stringBytes(*rb) : std::string_view();
+    if (!ra || x.empty()) return newString(y, rb ? rb->encoding : (ra ? ra->encoding : kNoEncoding));
+    if (!rb || y.empty()) return newString(x, ra->encoding);
+    if (ra->encoding == rb->encoding) return newString(std::string(x) + std::string(y), ra->encoding);
+    // Different encodings meet in UTF-8.
+    auto ux = convertEncoding(x, ra->encoding, kREALTextEncodingUTF8);
+    auto uy = convertEncoding(y, rb->encoding, kREALTextEncodingUTF8);
+    if (!ux || !uy) return newString(std::string(x) + std::string(y), kNoEncoding);
+    return newString(*ux + *uy, kREALTextEncodingUTF8);
+  });
+}
+
+bool REALGetStringData(REALstring s, uint32_t encoding, REALstringData *out) {
+  return guarded("REALGetStringData", false, [&] {
+    if (!out) {
+      violation("REALGetStringData was given no record to fill.");
+      return false;
+    }
+    *out = REALstringData{nullptr, 0, encoding, nullptr};
+    if (state().config.failStringData.count(encoding)) return false;
+    std::string source;
+    uint32_t from = kNoEncoding;
+    if (s) {
+      StringRec *rec = liveString(s, "REALGetStringData");
+      if (!rec) return false;
+      source = std::string(stringBytes(*rec));
+      from = rec->encoding;
+    }
+    auto converted = convertEncoding(source, from, encoding);
+    if (!converted) return false;
+    auto data = std::make_unique<DataRec>();
+    data->buffer.assign(converted->size() + unitWidth(encoding), '\0');
+    std::memcpy(data->buffer.data(), converted->data(), converted->size());
+    out->data = data->buffer.data();
+    out->length = converted->size();
+    out->hostPrivate = data.get();
+    state().stringData[data.get()] = std::move(data);
+    return true;
+  });
+}
+
+void REALDisposeStringData(REALstringData *data) {
+  guardedVoid("REALDisposeStringData", [&] {
+    if (!data) {
+      violation("REALDisposeStringData was given no record.");
+      return;
+    }
+    auto it = state().stringData.find(data->hostPrivate);
+    if (it == state().stringData.end()) {
+      violation("REALDisposeStringData was given a record the host never filled (hostPrivate " +
+                pointerText(data->hostPrivate) + ").");
+      return;
+    }
+    if (!it->second->alive) {
+      violation("REALDisposeStringData was given a record already given back (hostPrivate " +
+                pointerText(data->hostPrivate) + ").");
+      return;
+    }
+    it->second->alive = false;
+    std::memset(it->second->buffer.data(), 0xDD, it->second->buffer.size());
+  });
+}
+
+const char *StringGetCString(REALstring s) {
+  return guarded("StringGetCString", static_cast<const char *>(""), [&]() -> const char * {
+    if (!s) {
+      violation("StringGetCString was given a nil string.");
+      return "";
+    }
+    StringRec *rec = liveString(s, "StringGetCString");
+    return rec ? rec->storage.data() : "";
+  });
+}
+
+void REALLockString(REALstring s) {
+  guardedVoid("REALLockString", [&] { retainString(s, "REALLockString"); });
+}
+
+void REALUnlockString(REALstring s) {
+  guardedVoid("REALUnlockString", [&] { releaseString(s, "REALUnlockString"); });
+}
+
+int64_t LenBGlobal(REALstring s) {
+  return guarded("LenB", int64_t(0), [&]() -> int64_t {
+    if (!s) return 0;
+    StringRec *rec = liveString(s, "LenB");
+    return rec ? static_cast<int64_t>(rec->length) : 0;
+  });
+}
+
+}  // namespace standin

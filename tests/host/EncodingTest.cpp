@@ -1,0 +1,158 @@
+// Conversions between every encoding code, against known byte sequences.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "HostEntries.h"
+#include "StandinHost.h"
+
+namespace {
+
+using standin::Host;
+
+constexpr uint32_t kNone = kREALTextEncodingUnknown;
+constexpr bool kLittle = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+struct Case {
+  const char *name;
+  std::string source;
+  uint32_t from;
+  uint32_t to;
+  std::optional<std::string> expected;  // nothing: the conversion fails
+};
+
+std::string B(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes) s += static_cast<char>(b);
+  return s;
+}
+
+// "é€" and friends in each encoding.
+const Case kCases[] = {
+    {"AsciiToUtf8", "abc", kREALTextEncodingASCII, kREALTextEncodingUTF8, "abc"},
+    {"Latin1ToUtf8", B({0x63, 0xE9}), kREALTextEncodingLatin1, kREALTextEncodingUTF8, B({0x63, 0xC3, 0xA9})},
+    {"WindowsEuroToUtf8", B({0x80}), kREALTextEncodingWindows, kREALTextEncodingUTF8, B({0xE2, 0x82, 0xAC})},
+    {"MacRomanToUtf8", B({0x8E, 0xDB}), kREALTextEncodingMacRoman, kREALTextEncodingUTF8,
+     B({0xC3, 0xA9, 0xE2, 0x82, 0xAC})},
+    {"Utf8ToMacRoman", B({0xC3, 0xA9}), kREALTextEncodingUTF8, kREALTextEncodingMacRoman, B({0x8E})},
+    {"Utf8ToWindows", B({0xE2, 0x82, 0xAC}), kREALTextEncodingUTF8, kREALTextEncodingWindows, B({0x80})},
+    {"Utf8ToUtf16BE", B({0xC3, 0xA9}), kREALTextEncodingUTF8, kREALTextEncodingUTF16BE, B({0x00, 0xE9})},
+    {"Utf8ToUtf16LE", B({0xC3, 0xA9}), kREALTextEncodingUTF8, kREALTextEncodingUTF16LE, B({0xE9, 0x00})},
+    {"Utf8ToUtf32BE", B({0xE2, 0x82, 0xAC}), kREALTextEncodingUTF8, kREALTextEncodingUTF32BE,
+     B({0x00, 0x00, 0x20, 0xAC})},
+    {"Utf8ToUtf32LE", B({0xE2, 0x82, 0xAC}), kREALTextEncodingUTF8, kREALTextEncodingUTF32LE,
+     B({0xAC, 0x20, 0x00, 0x00})},
+    // Machine order, and no byte-order mark.
+    {"Utf8ToUtf16MachineOrder", "A", kREALTextEncodingUTF8, kREALTextEncodingUTF16,
+     kLittle ? B({0x41, 0x00}) : B({0x00, 0x41})},
+    {"Utf8ToUtf32MachineOrder", "A", kREALTextEncodingUTF8, kREALTextEncodingUTF32,
+     kLittle ? B({0x41, 0, 0, 0}) : B({0, 0, 0, 0x41})},
+    {"SurrogatePairToUtf8", B({0x3D, 0xD8, 0x00, 0xDE}), kREALTextEncodingUTF16LE, kREALTextEncodingUTF8,
+     B({0xF0, 0x9F, 0x98, 0x80})},
+    {"Utf32BEToLatin1", B({0, 0, 0, 0xE9}), kREALTextEncodingUTF32BE, kREALTextEncodingLatin1, B({0xE9})},
+    {"EmptyString", "", kREALTextEncodingUTF8, kREALTextEncodingUTF16, ""},
+    // Characters without a mapping, and malformed input, fail.
+    {"EuroHasNoLatin1", B({0xE2, 0x82, 0xAC}), kREALTextEncodingUTF8, kREALTextEncodingLatin1, std::nullopt},
+    {"AccentHasNoAscii", B({0xC3, 0xA9}), kREALTextEncodingUTF8, kREALTextEncodingASCII, std::nullopt},
+    {"HighByteIsNoAscii", B({0xE9}), kREALTextEncodingASCII, kREALTextEncodingUTF8, std::nullopt},
+    {"MalformedUtf8", B({0xC3}), kREALTextEncodingUTF8, kREALTextEncodingUTF16, std::nullopt},
+    {"LoneSurrogate", B({0x00, 0xD8}), kREALTextEncodingUTF16LE, kREALTextEncodingUTF8, std::nullopt},
+    {"WindowsUndefinedByte", B({0x81}), kREALTextEncodingWindows, kREALTextEncodingUTF8, std::nullopt},
+    // "No encoding": ASCII bytes only as a source, the bytes unchanged as a target.
+    {"NoEncodingAsciiSource", "ok", kNone, kREALTextEncodingUTF16BE, B({0, 'o', 0, 'k'})},
+    {"NoEncodingHighByteSource", B({0xE9}), kNone, kREALTextEncodingUTF8, std::nullopt},
+    {"NoEncodingTarget", B({0xE9, 0x00, 0xFF}), kREALTextEncodingLatin1, kNone, B({0xE9, 0x00, 0xFF})},
+    {"UnknownTarget", "abc", kREALTextEncodingUTF8, 0x12345, std::nullopt},
+    {"UnknownSource", "abc", 0x12345, kREALTextEncodingUTF8, std::nullopt},
+};
+
+size_t unitOf(uint32_t code) {
+  switch (code) {
+    case kREALTextEncodingUTF16: case kREALTextEncodingUTF16BE: case kREALTextEncodingUTF16LE: return 2;
+    case kREALTextEncodingUTF32: case kREALTextEncodingUTF32BE: case kREALTextEncodingUTF32LE: return 4;
+    default: return 1;
+  }
+}
+
+class EncodingTest : public testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override { Host::instance().reset(); }
+  void TearDown() override {
+    EXPECT_THAT(Host::instance().violations(), testing::IsEmpty());
+    EXPECT_EQ(Host::instance().live(standin::Kind::String), 0u);
+    EXPECT_EQ(Host::instance().live(standin::Kind::StringData), 0u);
+  }
+};
+
+TEST_P(EncodingTest, StringDataConvertsAndTerminates) {
+  const Case &c = GetParam();
+  REALstring s = standin::REALBuildStringWithEncoding(c.source.data(), int32_t(c.source.size()), c.from);
+  REALstringData data{};
+  bool ok = standin::REALGetStringData(s, c.to, &data);
+  ASSERT_EQ(ok, c.expected.has_value());
+  if (ok) {
+    EXPECT_EQ(std::string(static_cast<const char *>(data.data), data.length), *c.expected);
+    EXPECT_EQ(data.encoding, c.to);
+    std::string terminator(static_cast<const char *>(data.data) + data.length, unitOf(c.to));
+    EXPECT_EQ(terminator, std::string(unitOf(c.to), '\0'));
+    standin::REALDisposeStringData(&data);
+  }
+  standin::REALUnlockString(s);
+}
+
+TEST_P(EncodingTest, ConvertStringMakesATaggedString) {
+  const Case &c = GetParam();
+  Host &host = Host::instance();
+  REALstring s = host.makeString(c.source, c.from);
+  REALstring converted = standin::REALConvertString(s, c.to);
+  ASSERT_EQ(converted != nullptr, c.expected.has_value());
+  if (converted) {
+    EXPECT_EQ(host.bytes(converted), *c.expected);
+    EXPECT_EQ(standin::REALGetStringEncoding(converted), c.to);
+    EXPECT_EQ(std::memcmp(standin::StringGetCString(converted) + c.expected->size(), "\0\0\0\0", 4), 0);
+    standin::REALUnlockString(converted);
+  }
+  standin::REALUnlockString(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, EncodingTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+TEST(StringServices, ConcatenationMeetsInUtf8AndLenBCountsBytes) {
+  Host &host = Host::instance();
+  host.reset();
+  REALstring a = host.makeString(B({0xE9}), kREALTextEncodingLatin1);
+  REALstring b = host.makeString(B({0xC3, 0xA9}), kREALTextEncodingUTF8);
+  REALstring ab = standin::RuntimeAddString(a, b);
+  EXPECT_EQ(host.bytes(ab), B({0xC3, 0xA9, 0xC3, 0xA9}));
+  EXPECT_EQ(host.encoding(ab), kREALTextEncodingUTF8);
+  auto lenB = reinterpret_cast<int64_t (*)(REALstring)>(
+      standin::REALLoadFrameworkMethod("LenB( s as string ) as integer"));
+  ASSERT_NE(lenB, nullptr);
+  EXPECT_EQ(lenB(ab), 4);
+  for (REALstring s : {a, b, ab}) standin::REALUnlockString(s);
+  EXPECT_EQ(host.live(standin::Kind::String), 0u);
+  EXPECT_THAT(host.violations(), testing::IsEmpty());
+}
+
+TEST(StringServices, TextDataIsUtf8AndGivenBack) {
+  Host &host = Host::instance();
+  host.reset();
+  RuntimeText t = host.makeText("h\xC3\xA9");
+  REALtextData *data = standin::REALGetTextData(t, "utf-8", true);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(data->data, data->length), "h\xC3\xA9");
+  EXPECT_EQ(data->data[data->length], '\0');
+  EXPECT_EQ(standin::REALGetTextData(t, "no-such-encoding", true), nullptr);
+  EXPECT_EQ(standin::REALGetTextData(nullptr, "utf-8", true), nullptr);
+  EXPECT_EQ(host.live(standin::Kind::TextData), 1u);
+  standin::REALDisposeTextData(data);
+  EXPECT_EQ(host.live(standin::Kind::TextData), 0u);
+  standin::REALUnlockObject(t);
+  EXPECT_THAT(host.violations(), testing::IsEmpty());
+}
+
+}  // namespace
