@@ -27,6 +27,7 @@ struct Layout {
   bool otherLayout;
   bool wide;
 };
+void PrintTo(const Layout &l, std::ostream *os) { *os << l.name; }
 
 class ArrayLayoutTest : public testing::TestWithParam<Layout> {};
 

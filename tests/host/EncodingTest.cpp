@@ -23,6 +23,7 @@ struct Case {
   uint32_t to;
   std::optional<std::string> expected;  // nothing: the conversion fails
 };
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 
 std::string B(std::initializer_list<int> bytes) {
   std::string s;

@@ -30,6 +30,7 @@ struct CheckCase {
   std::function<void()> run;
   std::vector<std::string> lines;
 };
+void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }
 
 class ChecksTest : public RegistrationTest, public testing::WithParamInterface<CheckCase> {};
 

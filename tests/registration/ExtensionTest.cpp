@@ -29,6 +29,7 @@ struct RewriteCase {
   bool assigns;
   const char *result;
 };
+void PrintTo(const RewriteCase &c, std::ostream *os) { *os << c.declaration; }
 
 class RewriteTest : public RegistrationTest, public testing::WithParamInterface<RewriteCase> {};
 
@@ -100,6 +101,7 @@ struct ExtensionGate {
   int32_t recordVersion;
   bool asModule;
 };
+void PrintTo(const ExtensionGate &g, std::ostream *os) { *os << "host " << g.hostVersion; }
 
 class ExtensionGateTest : public RegistrationTest, public testing::WithParamInterface<ExtensionGate> {};
 

@@ -247,6 +247,7 @@ struct GateCase {
   uint32_t desktopGroupBecomes;  // from 0x308
   uint32_t markerBecomes;        // from 0x40000
 };
+void PrintTo(const GateCase &c, std::ostream *os) { *os << "host " << c.hostVersion; }
 
 class MethodArrayGateTest : public RegistrationTest, public testing::WithParamInterface<GateCase> {};
 
