@@ -76,6 +76,9 @@ class Host {
   // Every contract violation seen since reset, one clear sentence each (for
   // example the release of a dead handle, or of one the host never made).
   std::vector<std::string> violations() const;
+  // Takes the violations seen so far: a test that provokes one on purpose
+  // checks what it took, and the rest of the test starts clean.
+  std::vector<std::string> takeViolations();
 
   // --- Strings and Text ---
   // A new string with one reference for the caller.

@@ -1,7 +1,5 @@
 // The SDK functions: each forwards to its host entry unchanged, or answers
 // 0, false or nil (doing nothing) when the host lacks the entry.
-#include <atomic>
-
 #include "GlueEntries.h"
 #include "REALplugin.h"
 
@@ -46,27 +44,14 @@ REALtextData *REALGetTextData(RuntimeText t, const char *encodingName, bool zero
 }
 void REALDisposeTextData(REALtextData *data) { CallVoid(Entry::DisposeTextData, data); }
 
-namespace {
-// The host's "LenB"; found once, then kept (a miss is looked up again).
-std::atomic<void *> gLenB{nullptr};
-
-int64_t LenB(REALstring s) {
-  void *fn = gLenB.load(std::memory_order_relaxed);
-  if (!fn) {
-    fn = REALLoadFrameworkMethod("LenB( s as string ) as integer");
-    if (!fn) return 0;
-    gLenB.store(fn, std::memory_order_relaxed);
-  }
-  return reinterpret_cast<int64_t (*)(REALstring)>(fn)(s);
-}
-}  // namespace
-
 const char *REALGetStringContents(REALstring s, size_t *byteCount) {
   if (byteCount) *byteCount = 0;
   if (!s) return nullptr;
   const char *bytes = Call(Entry::StringGetCString, static_cast<const char *>(nullptr), s);
-  if (byteCount) {
-    const int64_t count = LenB(s);
+  if (!bytes || !byteCount) return bytes;  // no count without bytes to count
+  using LenB = int64_t (*)(REALstring);
+  if (auto lenB = reinterpret_cast<LenB>(zkv_glue::ResolveFrameworkMethod(zkv_glue::FrameworkMethod::LenB))) {
+    const int64_t count = lenB(s);
     *byteCount = count > 0 ? static_cast<size_t>(count) : 0;
   }
   return bytes;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "REALplugin.h"
+
 namespace zkv_glue {
 namespace {
 
@@ -19,10 +21,18 @@ static_assert(sizeof kEntryNames / sizeof kEntryNames[0] == kEntryCount);
 std::atomic<Resolver> gResolver{nullptr};
 std::atomic<void *> gSlots[kEntryCount];
 
+constexpr const char *kFrameworkMethodDeclarations[] = {
+    "LenB( s as string ) as integer",
+};
+constexpr size_t kFrameworkMethodCount = static_cast<size_t>(FrameworkMethod::Count);
+static_assert(sizeof kFrameworkMethodDeclarations / sizeof kFrameworkMethodDeclarations[0] == kFrameworkMethodCount);
+std::atomic<void *> gFrameworkMethods[kFrameworkMethodCount];
+
 }  // namespace
 
 void SetResolver(Resolver resolver) {
   for (auto &slot : gSlots) slot.store(nullptr, std::memory_order_relaxed);
+  for (auto &slot : gFrameworkMethods) slot.store(nullptr, std::memory_order_relaxed);
   gResolver.store(resolver, std::memory_order_relaxed);
 }
 
@@ -34,6 +44,15 @@ void *Resolve(Entry entry) {
   if (!resolver) return nullptr;
   address = resolver(kEntryNames[index]);
   if (address) gSlots[index].store(address, std::memory_order_relaxed);
+  return address;
+}
+
+void *ResolveFrameworkMethod(FrameworkMethod method) {
+  const auto index = static_cast<size_t>(method);
+  void *address = gFrameworkMethods[index].load(std::memory_order_relaxed);
+  if (address) return address;
+  address = REALLoadFrameworkMethod(kFrameworkMethodDeclarations[index]);
+  if (address) gFrameworkMethods[index].store(address, std::memory_order_relaxed);
   return address;
 }
 

@@ -110,13 +110,20 @@ enum class Entry {
 
 using Resolver = void *(*)(const char *entryName);
 
-// Stores the resolver and empties every slot (addresses of an earlier
-// resolver are not kept).
+// Stores the resolver and empties every slot, the framework methods' too
+// (addresses of an earlier resolver are not kept).
 void SetResolver(Resolver resolver);
 
 // The entry's address: the cached one, or the resolver's answer (cached when
 // found; looked up again next time when not). Null without a resolver.
 void *Resolve(Entry entry);
+
+// Framework methods the glue itself calls, found by declaration.
+enum class FrameworkMethod { LenB, Count };
+
+// The method's address: the cached one, or the host's answer to
+// REALLoadFrameworkMethod (cached when found). Null when the host lacks it.
+void *ResolveFrameworkMethod(FrameworkMethod method);
 
 // The entry's address as the function type F.
 template <typename F> F Find(Entry entry) { return reinterpret_cast<F>(Resolve(entry)); }

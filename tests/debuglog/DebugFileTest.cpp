@@ -1,8 +1,11 @@
 // The debug file: candidates, modes, and a symbolic link planted at a name.
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -93,6 +96,39 @@ TEST_F(DebugFileTest, APlantedSymbolicLinkIsNotFollowed) {
   EXPECT_EQ(ReadFile(target), "keep\n");
   EXPECT_EQ(ReadFile(varTmpFile), "line\nmore\n");
   unlink(target.c_str());
+}
+
+// Runs fn in a fresh empty working directory.
+void InScratchDirectory(const std::function<void()> &fn) {
+  char scratch[] = "/tmp/zkvdebug-cwd-XXXXXX";
+  ASSERT_NE(mkdtemp(scratch), nullptr);
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(scratch), 0);
+  fn();
+  ASSERT_EQ(chdir(previous), 0);
+  std::string cleanup = std::string("rm -rf '") + scratch + "'";
+  ASSERT_EQ(system(cleanup.c_str()), 0);
+}
+
+TEST_F(DebugFileTest, LaterCandidatesAreRelativeToTheWorkingDirectory) {
+  // A part name with a folder in it makes the /tmp and /var/tmp candidates fail.
+  gpartname = "part/x";
+  InScratchDirectory([] {
+    ASSERT_EQ(mkdir("zkvdebug part", 0700), 0);
+    OpenDebugFile();
+    LogMessageX("relative");
+    CloseDebugFile();
+    EXPECT_EQ(ReadFile("zkvdebug part/x.txt"), "relative\n");
+  });
+  InScratchDirectory([] {
+    ASSERT_EQ(mkdir("~", 0700), 0);  // "~" is a folder name here, not the home folder
+    ASSERT_EQ(mkdir("~/zkvdebug part", 0700), 0);
+    OpenDebugFile();
+    LogMessageX("tilde");
+    CloseDebugFile();
+    EXPECT_EQ(ReadFile("~/zkvdebug part/x.txt"), "tilde\n");
+  });
 }
 
 TEST_F(DebugFileTest, NoCandidateOpensGivesOneLineWithTheLastPath) {

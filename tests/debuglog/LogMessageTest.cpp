@@ -1,5 +1,6 @@
 // The log sink and the prefixed LogMessage family.
 #include <climits>
+#include <clocale>
 #include <functional>
 #include <string>
 
@@ -8,6 +9,7 @@
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 using zkv_test::LogLines;
 
@@ -79,42 +81,68 @@ TEST(LogMessageTest, SetDebuggingStoresAnyNonZeroValueAsTrue) {
 }
 
 // Fetch checks of instance data; they write only while debugging.
-TEST(LogMessageTest, ClassAndControlDataChecks) {
-  REALclassDefinition good{};
-  good.dataSize = 8;
-  good.forSystemUse = 48;
-  REALclassDefinition bad{};
-  REALcontrol control{};
-  control.dataSize = 8;
-  control.forSystemUse = 48;
-  REALcontrol badControl{};
-  badControl.forSystemUse = -4;
-  auto *instance = reinterpret_cast<REALobject>(&good);  // only compared with nil
-
+TEST(LogMessageTest, ClassDataChecks) {
+  int object = 0;
+  auto *instance = reinterpret_cast<REALobject>(&object);  // only compared with nil
+  const struct {
+    REALobject instance;
+    size_t dataSize;
+    size_t forSystemUse;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {instance, 8, 48, {}},
+      {nullptr, 0, 0, {"ZKV Debug: REALGetClassData with nil instance (nil)"}},
+      {instance, 0, 48, {"ZKV Debug: REALGetClassData with dataSize 0"}},
+      {instance, 8, 0, {"ZKV Debug: REALGetClassData with forSystemUse 0"}},
+      {instance, 8, 56, {"ZKV Debug: REALGetClassData with forSystemUse 56"}},
+      {instance, 0, 0,
+       {"ZKV Debug: REALGetClassData with dataSize 0", "ZKV Debug: REALGetClassData with forSystemUse 0"}},
+  };
+  for (const auto &c : cases) {
+    REALclassDefinition definition{};
+    definition.dataSize = c.dataSize;
+    definition.forSystemUse = c.forSystemUse;
+    setDebugging(0);
+    EXPECT_THAT(LogLines([&] { REALGetClassDataChecks(c.instance, &definition); }), IsEmpty());
+    setDebugging(1);
+    EXPECT_THAT(LogLines([&] { REALGetClassDataChecks(c.instance, &definition); }), ElementsAreArray(c.lines));
+  }
   setDebugging(0);
-  EXPECT_THAT(LogLines([&] {
-                REALGetClassDataChecks(nullptr, &bad);
-                REALGetClassDataChecks(instance, &bad);
-                REALGetControlDataChecks(nullptr, &badControl);
-              }),
-              IsEmpty());
+}
 
-  setDebugging(1);
-  EXPECT_THAT(LogLines([&] { REALGetClassDataChecks(instance, &good); }), IsEmpty());
-  EXPECT_THAT(LogLines([&] { REALGetClassDataChecks(nullptr, &good); }),
-              ElementsAre("ZKV Debug: REALGetClassData with nil instance (nil)"));
-  EXPECT_THAT(LogLines([&] { REALGetClassDataChecks(instance, &bad); }),
-              ElementsAre("ZKV Debug: REALGetClassData with dataSize 0", "ZKV Debug: REALGetClassData with forSystemUse 0"));
-
-  EXPECT_THAT(LogLines([&] { REALGetControlDataChecks(instance, &control); }), IsEmpty());
-  EXPECT_THAT(LogLines([&] { REALGetControlDataChecks(nullptr, &control); }),
-              ElementsAre("ZKV Debug: REALGetControlData with nil instance (nil)"));
-  EXPECT_THAT(LogLines([&] { REALGetControlDataChecks(instance, &badControl); }),
-              ElementsAre("ZKV Debug: REALGetControlData with dataSize 0",
-                          "ZKV Debug: REALGetControlData with forSystemUse -4"));
-  control.forSystemUse = 1;  // any positive offset passes
-  EXPECT_THAT(LogLines([&] { REALGetControlDataChecks(instance, &control); }), IsEmpty());
+TEST(LogMessageTest, ControlDataChecks) {
+  int object = 0;
+  auto *instance = reinterpret_cast<REALobject>(&object);
+  const struct {
+    REALobject instance;
+    size_t dataSize;
+    intptr_t forSystemUse;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {instance, 8, 48, {}},
+      {instance, 8, 1, {}},  // any positive offset passes
+      {nullptr, 8, 48, {"ZKV Debug: REALGetControlData with nil instance (nil)"}},
+      {instance, 0, 48, {"ZKV Debug: REALGetControlData with dataSize 0"}},
+      {instance, 8, 0, {"ZKV Debug: REALGetControlData with forSystemUse 0"}},
+      {instance, 0, -4,
+       {"ZKV Debug: REALGetControlData with dataSize 0", "ZKV Debug: REALGetControlData with forSystemUse -4"}},
+  };
+  for (const auto &c : cases) {
+    REALcontrol control{};
+    control.dataSize = c.dataSize;
+    control.forSystemUse = c.forSystemUse;
+    setDebugging(0);
+    EXPECT_THAT(LogLines([&] { REALGetControlDataChecks(c.instance, &control); }), IsEmpty());
+    setDebugging(1);
+    EXPECT_THAT(LogLines([&] { REALGetControlDataChecks(c.instance, &control); }), ElementsAreArray(c.lines));
+  }
   setDebugging(0);
+}
+
+TEST(LogMessageTest, WideTextFollowsTheLocale) {
+  ASSERT_NE(setlocale(LC_ALL, "C.UTF-8"), nullptr);
+  EXPECT_THAT(LogLines([] { LogMessage("w", L"caf\u00e9 \U0001F600"); }), ElementsAre("ZKV Debug: w caf\u00e9 \U0001F600"));
+  setlocale(LC_ALL, "C");
 }
 
 }  // namespace

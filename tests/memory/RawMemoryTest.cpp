@@ -65,9 +65,11 @@ TEST(RawMemoryTest, FailedResizeLeavesTheHandleValid) {
   Handle h = allocateHandle(3);
   ASSERT_NE(h, nullptr);
   memcpy(lockHandle(h), "abc", 3);
-  EXPECT_EQ(resizeHandle(h, INT64_MAX - 4), nullptr);
-  EXPECT_EQ(getHandleSize(h), 3);
-  EXPECT_EQ(memcmp(lockHandle(h), "abc", 3), 0);
+  for (int64_t size : {int64_t{1} << 62, INT64_MAX - 4}) {  // realloc fails; the header would overflow
+    EXPECT_EQ(resizeHandle(h, size), nullptr);
+    EXPECT_EQ(getHandleSize(h), 3);
+    EXPECT_EQ(memcmp(lockHandle(h), "abc", 3), 0);
+  }
   freeHandle(h);
 }
 

@@ -1,5 +1,6 @@
 // A test with the library started in a fresh stand-in host. Every test ends
-// with no host-contract violation; log lines are captured from stderr.
+// with no host-contract violation, nothing leaked and no stray exception;
+// log lines are captured from stderr.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -42,7 +43,15 @@ class PluginTest : public testing::Test {
   }
 
   void SetUp() override { StartPlugin(); }
-  void TearDown() override { EXPECT_THAT(host.violations(), testing::IsEmpty()); }
+  // Nothing a test made is left alive, and no raise is left untaken.
+  void TearDown() override {
+    EXPECT_THAT(host.violations(), testing::IsEmpty());
+    EXPECT_EQ(host.live(standin::Kind::String), 0u) << "strings leaked";
+    EXPECT_EQ(host.live(standin::Kind::Object), 0u) << "objects leaked";
+    EXPECT_EQ(host.live(standin::Kind::StringData), 0u) << "string data not given back";
+    EXPECT_EQ(host.live(standin::Kind::TextData), 0u) << "text data not given back";
+    EXPECT_FALSE(host.pendingException().has_value()) << "an exception was raised and not expected";
+  }
 };
 
 }  // namespace zkv_test

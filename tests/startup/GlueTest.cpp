@@ -1,0 +1,111 @@
+// The glue: lazily found entries, neutral answers for missing ones, and
+// REALGetStringContents built from "StringGetCString" and "LenB".
+#include <atomic>
+#include <cstring>
+
+#include "PluginFixture.h"
+
+namespace {
+
+using standin::HostConfig;
+
+// A resolver that hides one entry until told otherwise, over the stand-in host.
+std::atomic<const char *> gHidden{nullptr};
+void *HidingResolver(const char *name) {
+  const char *hidden = gHidden.load();
+  if (hidden && std::strcmp(name, hidden) == 0) return nullptr;
+  return standin::Host::resolve(name);
+}
+
+class GlueTest : public zkv_test::PluginTest {
+ protected:
+  void TearDown() override {
+    gHidden = nullptr;
+    PluginTest::TearDown();
+  }
+};
+
+TEST_F(GlueTest, AMissingEntryAnswersNeutralAndIsLookedUpAgain) {
+  gHidden = "REALBuildString";
+  REALPluginMain(&HidingResolver);
+  EXPECT_EQ(REALBuildString("abc", 3), nullptr);
+
+  gHidden = nullptr;  // the host now answers: the next call finds it
+  REALstring s = REALBuildString("abc", 3);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(host.bytes(s), "abc");
+  REALUnlockString(s);
+}
+
+TEST_F(GlueTest, NeutralAnswersOfMissingEntries) {
+  HostConfig config;
+  config.removed = {"REALGetStringEncoding", "REALGetPropValueInteger", "REALMemoryBlockGetSize",
+                    "REALGetArrayUBound", "REALinRuntime", "PluginNewInstance"};
+  config.inRuntime = true;
+  StartPlugin(config);
+  REALmemoryBlock block = host.makeMemoryBlock(8);
+  int64_t value = 7;
+  EXPECT_EQ(REALGetStringEncoding(nullptr), 0u);
+  EXPECT_FALSE(REALGetPropValueInteger(block, "Size", &value));
+  EXPECT_EQ(value, 7);
+  EXPECT_EQ(REALMemoryBlockGetSize(block), 0);
+  EXPECT_EQ(REALGetArrayUBound(nullptr), 0);
+  EXPECT_FALSE(REALinRuntime());
+  EXPECT_EQ(REALnewInstance("MemoryBlock"), nullptr);
+  REALUnlockObject(block);
+}
+
+void Increment(void *counter) { ++*static_cast<int *>(counter); }
+
+TEST_F(GlueTest, WithoutTheExceptionHandlerTheFunctionRunsDirectly) {
+  HostConfig config;
+  config.removed = {"REALCallFunctionWithExceptionHandler"};
+  StartPlugin(config);
+  int calls = 0;
+  EXPECT_EQ(REALCallFunctionWithExceptionHandler(&Increment, &calls), nullptr);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(GlueTest, StringContentsAndByteCount) {
+  REALstring s = host.makeString(std::string("a\0b", 3), kREALTextEncodingUTF8);
+  size_t count = 99;
+  EXPECT_EQ(REALGetStringContents(nullptr, &count), nullptr);
+  EXPECT_EQ(count, 0u);
+
+  const char *bytes = REALGetStringContents(s, &count);
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(count, 3u);  // LenB counts past the zero byte
+  EXPECT_EQ(std::string(bytes, count), std::string("a\0b", 3));
+  EXPECT_EQ(bytes[count], '\0');
+  EXPECT_EQ(REALGetStringContents(s, nullptr), bytes);
+  REALUnlockString(s);
+}
+
+TEST_F(GlueTest, StringContentsWithoutTheHostsServices) {
+  // First a host with both, so that the glue has found LenB once.
+  REALstring s = host.makeString("hello", kREALTextEncodingUTF8);
+  size_t count = 0;
+  REALGetStringContents(s, &count);
+  EXPECT_EQ(count, 5u);
+  REALUnlockString(s);
+
+  HostConfig noLenB;
+  noLenB.removed = {"LenB( s as string ) as integer"};
+  StartPlugin(noLenB);  // a new resolver: the LenB found before is forgotten
+  s = host.makeString("hello", kREALTextEncodingUTF8);
+  count = 99;
+  EXPECT_STREQ(REALGetStringContents(s, &count), "hello");
+  EXPECT_EQ(count, 0u);
+  REALUnlockString(s);
+
+  HostConfig noBytes;
+  noBytes.removed = {"StringGetCString"};
+  StartPlugin(noBytes);
+  s = host.makeString("hello", kREALTextEncodingUTF8);
+  count = 99;
+  EXPECT_EQ(REALGetStringContents(s, &count), nullptr);
+  EXPECT_EQ(count, 0u);  // no count without bytes to count
+  REALUnlockString(s);
+}
+
+}  // namespace
