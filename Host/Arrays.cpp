@@ -1,5 +1,6 @@
 // Arrays: one dimension, element storage contiguous at the data pointer,
 // laid out in the object as the host version's range does.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -98,8 +99,8 @@ bool inRange(int64_t index, int64_t limit, const char *entry) {
 bool grow(ObjectRec &rec) {
   ArrayRec &a = *rec.array;
   if (a.count < a.capacity) return true;
-  int64_t capacity = std::max<int64_t>(4, a.capacity * 2);
-  if (capacity > kMaxElements) return false;
+  if (a.capacity >= kMaxElements) return false;
+  int64_t capacity = std::min<int64_t>(kMaxElements, std::max<int64_t>(4, a.capacity * 2));
   char *data = static_cast<char *>(std::calloc(static_cast<size_t>(capacity), a.width));
   if (!data) return false;
   if (a.data) std::memcpy(data, a.data, static_cast<size_t>(a.count) * a.width);
@@ -172,7 +173,13 @@ void *getHandle(const char *entry, const void *a, int64_t index, std::initialize
 bool validElement(int32_t type, const void *h, const char *entry) {
   if (!h) return true;
   if (holdsStrings(type)) return liveString(static_cast<REALstring>(const_cast<void *>(h)), entry) != nullptr;
-  return liveObject(h, entry) != nullptr;
+  ObjectRec *rec = liveObject(h, entry);
+  if (!rec) return false;
+  if (type == kTypeText && !isA(*rec, "Text")) {
+    violation(std::string(entry) + " was given an object of class " + rec->cls->name + " for a Text array.");
+    return false;
+  }
+  return true;
 }
 
 void setHandle(const char *entry, const void *a, int64_t index, void *value, std::initializer_list<int32_t> types) {
@@ -218,7 +225,11 @@ REALarray REALCreateArray(int32_t elementType, int64_t upperBound) {
       violation("REALCreateArray was given the upper bound " + std::to_string(upperBound) + ".");
       return nullptr;
     }
-    if (upperBound + 1 > kMaxElements) return nullptr;
+    if (upperBound >= kMaxElements) {
+      violation("REALCreateArray was given the upper bound " + std::to_string(upperBound) + ", more than " +
+                std::to_string(kMaxElements) + " elements.");
+      return nullptr;
+    }
     auto a = std::make_unique<ArrayRec>();
     a->type = elementType;
     a->width = width;
@@ -227,7 +238,9 @@ REALarray REALCreateArray(int32_t elementType, int64_t upperBound) {
     a->data = static_cast<char *>(std::calloc(static_cast<size_t>(a->capacity), width));
     if (!a->data) return nullptr;
     const HostConfig &config = state().config;
-    a->wide = (config.hostVersion >= 2021.0) != config.otherArrayLayout;
+    // The library reads the layout of the version it was told: 0.0 without the entry.
+    double reported = removed("REALGetRBVersion") ? 0.0 : config.hostVersion;
+    a->wide = (reported >= 2021.0) != config.otherArrayLayout;
     REALobject o = allocateObject(findClass("Array"), kArrayObjectBytes);
     if (!o) {
       std::free(a->data);

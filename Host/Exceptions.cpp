@@ -22,11 +22,17 @@ void RuntimeRaiseException(REALobject exception) {
       violation("RuntimeRaiseException was given an object of class " + rec->cls->name + ", not an exception.");
       return;
     }
-    retainObject(exception, "RuntimeRaiseException");
     REALobject &slot = pendingSlot();
-    REALobject previous = slot;
+    if (slot) {
+      // A raise never unwinds, so a second one in the same frame is the
+      // caller's fault; the first stays pending and the second is not kept.
+      ObjectRec *first = objectRec(slot);
+      violation("RuntimeRaiseException was given an exception of class " + rec->cls->name + " while one of class " +
+                (first ? first->cls->name : std::string("?")) + " is pending in the same frame.");
+      return;
+    }
+    retainObject(exception, "RuntimeRaiseException");
     slot = exception;
-    releaseObject(previous, "RuntimeRaiseException");  // a later raise replaces an earlier one
   });
 }
 

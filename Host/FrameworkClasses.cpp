@@ -41,6 +41,8 @@ void addFrameworkClasses(State &s) {
   addFramework(s, "Dictionary", "", Builtin::Plain);
   addFramework(s, "Date", "", Builtin::Plain);
   addFramework(s, "DateTime", "", Builtin::Plain);
+  addFramework(s, "Window", "", Builtin::Plain);
+  addFramework(s, "DesktopWindow", "", Builtin::Plain);
   addFramework(s, "Array", "", Builtin::Array);
 }
 

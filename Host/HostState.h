@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,6 +57,8 @@ struct ClassInfo : REALclassRefStruct {
   size_t methodCount = 0;
   REALmethodDefinition *sharedMethods = nullptr;
   size_t sharedMethodCount = 0;
+  REALproperty *sharedProperties = nullptr;
+  size_t sharedPropertyCount = 0;
   std::vector<NativeMethod> nativeMethods;
 };
 
@@ -117,6 +120,8 @@ struct State {
   std::vector<const REALmethodDefinition *> globalMethods;
   std::vector<Registration> registrations;
   std::vector<std::string> violations;
+  // The record version "RegisterPluginVersion" announced; records must carry it.
+  std::optional<int32_t> pluginVersion;
   // One slot per running REALCallFunctionWithExceptionHandler frame.
   std::vector<REALobject> frames;
   REALobject topPending = nullptr;
@@ -136,12 +141,33 @@ std::string pointerText(const void *p);
 // True for names equal without regard to ASCII case.
 bool sameName(std::string_view a, std::string_view b);
 
+// --- Record checks at registration (RecordChecks.cpp) ---
+// Each records "registration: <label> ..." violations; label names the
+// record ("class Foo", "module Bar").
+void checkClassRecord(const std::string &label, const REALclassDefinition &d);
+void checkControlRecord(const std::string &label, const REALcontrol &d);
+void checkModuleRecord(const std::string &label, const REALmoduleDefinition &d);
+void checkInterfaceRecord(const std::string &label, const REALinterfaceDefinition &d);
+void checkMethods(const std::string &label, const REALmethodDefinition *list, size_t count, const char *countField);
+// One method record (label empty for a global method).
+void checkMethod(const std::string &label, const REALmethodDefinition &m);
+// The record's version against the one "RegisterPluginVersion" announced.
+void checkRecordVersion(const std::string &label, int32_t version);
+
+// --- Quarantine (Poison.cpp) ---
+// Marks memory of a dead handle unreadable in the sanitizer build (no-ops
+// elsewhere); the host unpoisons before it touches or frees it again.
+void poison(const void *address, size_t bytes);
+void unpoison(const void *address, size_t bytes);
+
 // --- Strings (Strings.cpp) ---
 REALstring newString(std::string_view bytes, uint32_t encoding);
 // The live record of s; records a violation (naming the entry) and answers
 // null for an unknown or dead handle.
 StringRec *liveString(REALstring s, const char *entry);
 std::string_view stringBytes(const StringRec &rec);
+// True for a live handle the host made (looked up, never read).
+bool isLiveString(REALstring s);
 void retainString(REALstring s, const char *entry);
 void releaseString(REALstring s, const char *entry);
 // The string's text in UTF-8 (empty for nil or when it cannot convert).
@@ -150,6 +176,9 @@ std::string stringUtf8(REALstring s);
 // --- Objects and classes (Objects.cpp) ---
 ClassInfo *findClass(std::string_view name);
 ClassInfo *superOf(const ClassInfo *c);
+// True when every super class of c is known and the chain has no cycle;
+// otherwise a violation naming the entry.
+bool chainIsSound(const ClassInfo *c, const char *entry);
 ObjectRec *liveObject(const void *o, const char *entry);
 ObjectRec *objectRec(const void *o);  // live or dead, null if unknown
 // A new object of c (constructors run), one reference for the caller.
@@ -167,6 +196,10 @@ ClassInfo *addClass(std::unique_ptr<ClassInfo> info);
 void addFrameworkClasses(State &s);
 // True if the configuration removed that entry, member or class.
 bool removed(const std::string &name);
+
+// Releases what the host stored in standard String property slots of the
+// chain's classes, once the destructors have run (Properties.cpp).
+void releaseStandardStrings(ObjectRec &rec, const std::vector<ClassInfo *> &chain);
 
 // --- Framework payloads ---
 void destroyPayload(ObjectRec &rec);  // FrameworkClasses.cpp

@@ -22,8 +22,13 @@ ObjectRec *block(const void *m, const char *entry) {
   return rec;
 }
 
+// Larger blocks fail as an exhausted allocator would (and a sanitizer
+// build would abort on the request instead).
+constexpr int64_t kMaxBlockBytes = int64_t(1) << 32;
+
 // Gives the block size zeroed bytes of its own; false when none are left.
 bool allocate(ObjectRec &rec, int64_t size) {
+  if (size > kMaxBlockBytes) return false;
   char *bytes = static_cast<char *>(std::calloc(1, static_cast<size_t>(size > 0 ? size : 1)));
   if (!bytes) return false;
   if (rec.blockOwned) std::free(rec.block);
@@ -81,7 +86,7 @@ std::vector<NativeMethod> memoryBlockMethods() {
 }
 
 bool memoryBlockSetSize(ObjectRec &rec, int64_t size) {
-  if (!rec.blockOwned || size < 0) return false;
+  if (!rec.blockOwned || size < 0 || size > kMaxBlockBytes) return false;
   char *old = rec.block;
   int64_t oldSize = rec.blockSize;
   char *bytes = static_cast<char *>(std::calloc(1, static_cast<size_t>(size > 0 ? size : 1)));

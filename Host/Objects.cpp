@@ -1,5 +1,6 @@
 // Objects and classes: the 48-byte header, instantiation by class name with
 // constructors, and destruction at the last release.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +11,8 @@ namespace standin {
 namespace {
 
 constexpr int kMaxClassDepth = 64;
+// More instance data than any class needs: a corrupt dataSize.
+constexpr size_t kMaxInstanceBytes = size_t(1) << 30;
 
 // The class chain of c from the root down to c.
 std::vector<ClassInfo *> chainOf(ClassInfo *c) {
@@ -41,12 +44,14 @@ void destroy(ObjectRec &rec) {
   auto o = reinterpret_cast<REALobject>(rec.memory);
   std::vector<ClassInfo *> chain = chainOf(rec.cls);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) callHandler((*it)->destructor, o, "destructor", (*it)->name);
+  releaseStandardStrings(rec, chain);
   destroyPayload(rec);
   rec.alive = false;
   rec.dying = false;
   refCountField(rec) = 0;
   // Quarantined: the memory stays, poisoned, until reset.
   std::memset(rec.memory + kHeaderSize, 0xDD, rec.size - kHeaderSize);
+  poison(rec.memory, rec.size);
 }
 
 }  // namespace
@@ -63,13 +68,32 @@ ClassInfo *superOf(const ClassInfo *c) {
   return s == c ? nullptr : s;
 }
 
+bool chainIsSound(const ClassInfo *c, const char *entry) {
+  std::vector<const ClassInfo *> seen;
+  for (const ClassInfo *k = c; k && !k->superName.empty();) {
+    seen.push_back(k);
+    const ClassInfo *s = findClass(k->superName);
+    if (!s) {
+      violation(std::string(entry) + ": class " + k->name + " has the super class " + k->superName +
+                ", which the host does not know.");
+      return false;
+    }
+    if (std::find(seen.begin(), seen.end(), s) != seen.end()) {
+      violation(std::string(entry) + ": the super classes of " + c->name + " form a cycle through " + s->name + ".");
+      return false;
+    }
+    k = s;
+  }
+  return true;
+}
+
 ClassInfo *addClass(std::unique_ptr<ClassInfo> info) {
   if (info->name.empty()) {
-    violation("A class was registered without a name.");
+    violation("registration: a class was registered without a name.");
     return nullptr;
   }
   if (findClass(info->name)) {
-    violation("The class " + info->name + " was registered twice; the host keeps the first.");
+    violation("registration: class " + info->name + " was registered twice; the host keeps the first.");
     return nullptr;
   }
   state().classes.push_back(std::move(info));
@@ -111,7 +135,13 @@ REALobject allocateObject(ClassInfo *c, size_t instanceBytes) {
 }
 
 REALobject newObject(ClassInfo *c) {
-  REALobject o = allocateObject(c, instanceBytesOf(c));
+  size_t bytes = instanceBytesOf(c);
+  if (bytes > kMaxInstanceBytes) {
+    violation("PluginNewInstance: class " + c->name + " asks for " + std::to_string(bytes) +
+              " bytes of instance data.");
+    return nullptr;
+  }
+  REALobject o = allocateObject(c, bytes);
   if (!o) return nullptr;
   for (ClassInfo *k : chainOf(c)) callHandler(k->constructor, o, "constructor", k->name);
   return o;
@@ -156,6 +186,7 @@ REALobject PluginNewInstance(const char *className) {
     ClassInfo *c = findClass(className);
     if (!c || c->builtin == Builtin::Array) return nullptr;
     if (c->builtin != Builtin::None && removed(c->name)) return nullptr;
+    if (!chainIsSound(c, "PluginNewInstance")) return nullptr;
     return newObject(c);
   });
 }

@@ -139,6 +139,26 @@ void callIntegerSetter(REALproc setter, const PropType &t, REALobject o, intptr_
 
 }  // namespace
 
+void releaseStandardStrings(ObjectRec &rec, const std::vector<ClassInfo *> &chain) {
+  for (const ClassInfo *c : chain) {
+    if (!c->properties) continue;
+    for (size_t i = 0; i < c->propertyCount; ++i) {
+      const REALproperty &p = c->properties[i];
+      if (!IsStandardAccessor(p.setter) || typeOf(p.type).kind != ValueKind::String) continue;
+      if (p.param < 0 || static_cast<size_t>(p.param) + sizeof(REALstring) > c->dataSize ||
+          kHeaderSize + c->dataSize > rec.size)
+        continue;
+      char *slot = rec.memory + kHeaderSize + p.param;
+      REALstring held;
+      std::memcpy(&held, slot, sizeof held);
+      if (!held) continue;
+      std::memset(slot, 0, sizeof held);
+      std::string entry = "The release of " + c->name + "." + (p.name ? p.name : "") + " after the destructors";
+      releaseString(held, entry.c_str());
+    }
+  }
+}
+
 bool REALGetPropValueString(REALobject o, const char *name, REALstring *out) {
   const char *entry = "REALGetPropValueString";
   return guarded(entry, false, [&] {
@@ -166,7 +186,14 @@ bool REALGetPropValueString(REALobject o, const char *name, REALstring *out) {
       *out = value;
       return true;
     }
-    *out = reinterpret_cast<REALstring (*)(REALobject, intptr_t)>(f.property->getter)(o, f.property->param);
+    REALstring value =
+        reinterpret_cast<REALstring (*)(REALobject, intptr_t)>(f.property->getter)(o, f.property->param);
+    if (value && !isLiveString(value)) {
+      violation(std::string(entry) + ": the getter of " + f.owner->name + "." + f.property->name + " returned " +
+                pointerText(value) + ", not a live string.");
+      return false;
+    }
+    *out = value;
     return true;
   });
 }

@@ -6,6 +6,10 @@
 namespace standin {
 namespace {
 
+// The record versions a host of this contract reads.
+constexpr int32_t kOldestRecordVersion = 9;
+constexpr int32_t kNewestRecordVersion = 13;
+
 std::string text(const char *s) { return s ? s : ""; }
 
 void record(Registration::What what, const void *rec, int32_t version, const std::string &name) {
@@ -25,6 +29,8 @@ std::unique_ptr<ClassInfo> classFrom(const REALclassDefinition &d) {
   c->methodCount = d.methodCount;
   c->sharedMethods = d.sharedMethods;
   c->sharedMethodCount = d.sharedMethodCount;
+  c->sharedProperties = d.sharedProperties;
+  c->sharedPropertyCount = d.sharedPropertyCount;
   return c;
 }
 
@@ -40,12 +46,22 @@ std::unique_ptr<ClassInfo> classFrom(const REALcontrol &d) {
   c->methodCount = d.methodCount;
   c->sharedMethods = d.sharedMethods;
   c->sharedMethodCount = d.sharedMethodCount;
+  c->sharedProperties = d.sharedProperties;
+  c->sharedPropertyCount = d.sharedPropertyCount;
   return c;
 }
 
 bool present(const void *definition, const char *entry) {
   if (definition) return true;
-  violation(std::string(entry) + " was given a null record.");
+  violation("registration: " + std::string(entry) + " was given a null record.");
+  return false;
+}
+
+std::string label(const char *what, const char *name) { return std::string(what) + " " + (name ? name : "(unnamed)"); }
+
+bool moduleKnown(const char *name) {
+  for (const REALmoduleDefinition *m : state().modules)
+    if (m->name && sameName(m->name, name)) return true;
   return false;
 }
 
@@ -56,6 +72,7 @@ void PluginRegisterClass(REALclassDefinition *d) {
     if (!present(d, "PluginRegisterClass")) return;
     record(Registration::What::Class, d, d->version, text(d->name));
     d->forSystemUse = kHeaderSize;
+    checkClassRecord(label("class", d->name), *d);
     addClass(classFrom(*d));
   });
 }
@@ -66,7 +83,12 @@ void PluginRegisterClassExtension(REALclassDefinition *d) {
     record(Registration::What::ClassExtension, d, d->version, text(d->name));
     d->forSystemUse = kHeaderSize;
     if (!d->name) {
-      violation("PluginRegisterClassExtension was given a record without a class name.");
+      violation("registration: class extension (unnamed) has no class name.");
+      return;
+    }
+    checkClassRecord(label("class extension", d->name), *d);
+    if (!findClass(d->name)) {
+      violation("registration: class extension " + text(d->name) + " extends a class the host does not know.");
       return;
     }
     state().extensions.push_back(ExtensionRec{d->name, d});
@@ -77,6 +99,11 @@ void PluginRegisterModule(REALmoduleDefinition *d) {
   guardedVoid("PluginRegisterModule", [&] {
     if (!present(d, "PluginRegisterModule")) return;
     record(Registration::What::Module, d, d->version, text(d->name));
+    checkModuleRecord(label("module", d->name), *d);
+    if (d->name && moduleKnown(d->name)) {
+      violation("registration: module " + text(d->name) + " was registered twice; the host keeps the first.");
+      return;
+    }
     state().modules.push_back(d);
   });
 }
@@ -85,13 +112,16 @@ void PluginRegisterMethod(REALmethodDefinition *d) {
   guardedVoid("PluginRegisterMethod", [&] {
     if (!present(d, "PluginRegisterMethod")) return;
     record(Registration::What::Method, d, 0, text(d->declaration));
+    checkMethod("", *d);
     state().globalMethods.push_back(d);
   });
 }
 
 void PluginRegisterInterface(REALinterfaceDefinition *d) {
   guardedVoid("PluginRegisterInterface", [&] {
-    if (present(d, "PluginRegisterInterface")) record(Registration::What::Interface, d, d->version, text(d->name));
+    if (!present(d, "PluginRegisterInterface")) return;
+    record(Registration::What::Interface, d, d->version, text(d->name));
+    checkInterfaceRecord(label("interface", d->name), *d);
   });
 }
 
@@ -100,6 +130,7 @@ void PluginRegisterControl(REALcontrol *d) {
     if (!present(d, "PluginRegisterControl")) return;
     record(Registration::What::Control, d, d->version, text(d->name));
     d->forSystemUse = static_cast<intptr_t>(kHeaderSize);
+    checkControlRecord(label("control", d->name), *d);
     addClass(classFrom(*d));
   });
 }
@@ -121,8 +152,19 @@ double REALGetRBVersion(void) {
 }
 
 void RegisterPluginVersion(int32_t recordVersion) {
-  guardedVoid("RegisterPluginVersion",
-              [&] { record(Registration::What::PluginVersion, nullptr, recordVersion, ""); });
+  guardedVoid("RegisterPluginVersion", [&] {
+    record(Registration::What::PluginVersion, nullptr, recordVersion, "");
+    std::optional<int32_t> &announced = state().pluginVersion;
+    if (announced) {
+      violation("registration: RegisterPluginVersion was called twice (" + std::to_string(*announced) + ", then " +
+                std::to_string(recordVersion) + "); the host keeps the first.");
+      return;
+    }
+    if (recordVersion < kOldestRecordVersion || recordVersion > kNewestRecordVersion)
+      violation("registration: RegisterPluginVersion was given " + std::to_string(recordVersion) + ", outside " +
+                std::to_string(kOldestRecordVersion) + " to " + std::to_string(kNewestRecordVersion) + ".");
+    announced = recordVersion;
+  });
 }
 
 bool REALinRuntime(void) {

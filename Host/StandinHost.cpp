@@ -8,11 +8,19 @@
 namespace standin {
 namespace {
 
+void unpoisonData(const std::unordered_map<const void *, std::unique_ptr<DataRec>> &records) {
+  for (auto &entry : records) unpoison(entry.second->buffer.data(), entry.second->buffer.size());
+}
+
 // Frees every object's memory and forgets every handle.
 void forgetEverything() {
   State &s = state();
+  for (auto &entry : s.strings) unpoison(entry.second->storage.data(), entry.second->storage.size());
+  unpoisonData(s.stringData);
+  unpoisonData(s.textData);
   for (auto &entry : s.objects) {
     ObjectRec &rec = *entry.second;
+    unpoison(rec.memory, rec.size);
     if (rec.blockOwned) std::free(rec.block);
     if (rec.array) std::free(rec.array->data);
     std::free(rec.memory);
@@ -27,6 +35,7 @@ void forgetEverything() {
   s.globalMethods.clear();
   s.registrations.clear();
   s.violations.clear();
+  s.pluginVersion.reset();
   clearExceptions();
   s.yields = 0;
 }
@@ -78,6 +87,13 @@ int64_t Host::refCount(const void *handle) const {
 std::vector<std::string> Host::violations() const {
   HostLock lock(state().mutex);
   return state().violations;
+}
+
+std::vector<std::string> Host::takeViolations() {
+  HostLock lock(state().mutex);
+  std::vector<std::string> taken;
+  taken.swap(state().violations);
+  return taken;
 }
 
 REALstring Host::makeString(std::string_view bytes, uint32_t encoding) {

@@ -111,6 +111,11 @@ class Host {
   REALproc findMethod(const std::string &owner, const std::string &declaration) const;
   // Handler of a registered global method (one by one, not in a module).
   REALproc findGlobalMethod(const std::string &declaration) const;
+  // A Boolean shared property of a registered class, class extension or
+  // module, through its getter bool(void) / setter void(bool); false when
+  // absent, not Boolean or without that accessor.
+  bool getSharedBoolean(const std::string &owner, const std::string &name, bool *out);
+  bool setSharedBoolean(const std::string &owner, const std::string &name, bool value);
 
   // --- Yielding ---
   int yieldCount() const;

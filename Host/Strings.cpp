@@ -31,6 +31,11 @@ StringRec *liveString(REALstring s, const char *entry) {
   return it->second.get();
 }
 
+bool isLiveString(REALstring s) {
+  auto it = state().strings.find(s);
+  return it != state().strings.end() && it->second->alive;
+}
+
 std::string_view stringBytes(const StringRec &rec) { return {rec.storage.data(), rec.length}; }
 
 void retainString(REALstring s, const char *entry) {
@@ -46,6 +51,7 @@ void releaseString(REALstring s, const char *entry) {
     // Quarantined: the record stays, poisoned, so a late use is recognised.
     rec->alive = false;
     std::memset(rec->storage.data(), 0xDD, rec->length);
+    poison(rec->storage.data(), rec->storage.size());
   }
 }
 
@@ -179,6 +185,7 @@ void REALDisposeStringData(REALstringData *data) {
     }
     it->second->alive = false;
     std::memset(it->second->buffer.data(), 0xDD, it->second->buffer.size());
+    poison(it->second->buffer.data(), it->second->buffer.size());
   });
 }
 

@@ -1,4 +1,5 @@
 // Text values: objects of the framework class Text holding UTF-8.
+#include <algorithm>
 #include <cstring>
 
 #include "Encodings.h"
@@ -6,6 +7,30 @@
 #include "HostState.h"
 
 namespace standin {
+namespace {
+
+constexpr bool kBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
+
+// The iconv name for an encoding name of the contract; null when unknown.
+// UTF-16/32 are in machine order and without a byte-order mark.
+const char *iconvNameOf(const char *encodingName) {
+  struct Entry { const char *name; const char *iconv; };
+  static const Entry table[] = {
+      {"utf-8", "UTF-8"},
+      {"utf-16", kBigEndian ? "UTF-16BE" : "UTF-16LE"},
+      {"utf-32", kBigEndian ? "UTF-32BE" : "UTF-32LE"},
+      {"ascii", "ASCII"},
+      {"latin1", "ISO-8859-1"},
+      {"iso-8859-1", "ISO-8859-1"},
+      {"windows-1252", "WINDOWS-1252"},
+      {"macroman", "MACINTOSH"},
+  };
+  for (const Entry &e : table)
+    if (sameName(encodingName, e.name)) return e.iconv;
+  return nullptr;
+}
+
+}  // namespace
 
 REALtextData *REALGetTextData(RuntimeText t, const char *encodingName, bool zeroTerminate) {
   return guarded("REALGetTextData", static_cast<REALtextData *>(nullptr), [&]() -> REALtextData * {
@@ -20,10 +45,15 @@ REALtextData *REALGetTextData(RuntimeText t, const char *encodingName, bool zero
       violation("REALGetTextData was given an object of class " + rec->cls->name + ", not a Text.");
       return nullptr;
     }
-    auto converted = convertNamed(rec->text, "UTF-8", encodingName);
+    const char *iconvName = iconvNameOf(encodingName);
+    if (!iconvName) return nullptr;
+    auto converted = convertNamed(rec->text, "UTF-8", iconvName);
     if (!converted) return nullptr;
     auto data = std::make_unique<DataRec>();
-    data->buffer.assign(converted->size() + (zeroTerminate ? 4 : 0), '\0');
+    // Without a terminator the buffer ends at the last byte (one unread byte
+    // for empty text, so that data is never null).
+    size_t size = converted->size() + (zeroTerminate ? 4 : 0);
+    data->buffer.assign(std::max<size_t>(size, 1), zeroTerminate ? '\0' : '\xDD');
     if (!converted->empty()) std::memcpy(data->buffer.data(), converted->data(), converted->size());
     data->textRecord = std::make_unique<REALtextData>(REALtextData{data->buffer.data(), converted->size(), data.get()});
     REALtextData *record = data->textRecord.get();
@@ -49,6 +79,7 @@ void REALDisposeTextData(REALtextData *data) {
     }
     it->second->alive = false;
     if (!it->second->buffer.empty()) std::memset(it->second->buffer.data(), 0xDD, it->second->buffer.size());
+    poison(it->second->buffer.data(), it->second->buffer.size());
   });
 }
 

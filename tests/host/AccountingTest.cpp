@@ -5,6 +5,10 @@
 #include "HostEntries.h"
 #include "StandinHost.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 using standin::Host;
@@ -97,5 +101,37 @@ TEST_F(AccountingTest, ResolverAnswersEntriesAndHonoursRemovedOnes) {
   host.reset(config);
   EXPECT_EQ(Host::resolve("REALLockString"), nullptr);
 }
+
+TEST_F(AccountingTest, TakeViolationsHandsOverAndClears) {
+  standin::REALUnlockString(reinterpret_cast<REALstring>(&host));
+  EXPECT_THAT(host.takeViolations(), ElementsAre(HasSubstr("never made")));
+  EXPECT_THAT(host.takeViolations(), IsEmpty());
+  EXPECT_THAT(host.violations(), IsEmpty());
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// A late read of a dead handle's memory is reported where it happens; the
+// host itself still tells dead from alive and frees everything at reset.
+TEST_F(AccountingTest, QuarantinedMemoryIsPoisonedAndResetStillFreesIt) {
+  REALstring s = standin::REALBuildString("abc", 3);
+  const char *bytes = standin::StringGetCString(s);
+  REALobject o = standin::PluginNewInstance("Dictionary");
+  RuntimeText t = host.makeText("x");
+  REALtextData *data = standin::REALGetTextData(t, "utf-8", true);
+  const char *textBytes = data->data;
+  standin::REALDisposeTextData(data);
+  standin::REALUnlockString(s);
+  standin::REALUnlockObject(o);
+  standin::REALUnlockObject(t);
+  EXPECT_TRUE(__asan_address_is_poisoned(bytes));
+  EXPECT_TRUE(__asan_address_is_poisoned(o));
+  EXPECT_TRUE(__asan_address_is_poisoned(textBytes));
+  standin::REALUnlockString(s);  // found dead in the registry, not by reading it
+  standin::REALUnlockObject(o);
+  EXPECT_THAT(host.takeViolations(), ElementsAre(HasSubstr("already released"), HasSubstr("already released")));
+  EXPECT_EQ(host.refCount(o), 0);
+  host.reset();
+}
+#endif
 
 }  // namespace

@@ -26,6 +26,7 @@ struct Layout {
   double hostVersion;
   bool otherLayout;
   bool wide;
+  bool versionEntryRemoved = false;  // the library then sees 0.0
 };
 void PrintTo(const Layout &l, std::ostream *os) { *os << l.name; }
 
@@ -36,6 +37,7 @@ TEST_P(ArrayLayoutTest, FieldsLieAtTheDocumentedOffsets) {
   standin::HostConfig config;
   config.hostVersion = l.hostVersion;
   config.otherArrayLayout = l.otherLayout;
+  if (l.versionEntryRemoved) config.removed = {"REALGetRBVersion"};
   Host::instance().reset(config);
   REALarray a = standin::REALCreateArray(kTypeInt64, 1234);
   standin::REALSetArrayValueInteger(static_cast<REALarrayInteger>(a), 0, 12345);
@@ -64,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, ArrayLayoutTest,
                                          Layout{"At2021Wide", 2021.0, false, true},
                                          Layout{"NewWide", 2023.05, false, true},
                                          Layout{"NewForcedNarrow", 2023.05, true, false},
-                                         Layout{"OldForcedWide", 2019.02, true, true}),
+                                         Layout{"OldForcedWide", 2019.02, true, true},
+                                         Layout{"NoVersionEntryNarrow", 2023.05, false, false, true}),
                          [](const testing::TestParamInfo<Layout> &info) { return std::string(info.param.name); });
 
 class ArrayTest : public testing::Test {
@@ -136,6 +139,83 @@ TEST_F(ArrayTest, FaultsAreViolationsWithNeutralResults) {
               testing::ElementsAre(HasSubstr("index 3"), HasSubstr("index 5"), HasSubstr("element type 11"),
                                    HasSubstr("nil array"), HasSubstr("unknown element type")));
   standin::REALUnlockObject(a);
+}
+
+// The getters not reached through another test, each on a value that only
+// reads back right with the exact width and signedness.
+TEST_F(ArrayTest, EveryGetterReadsItsOwnStorage) {
+  auto check = [&](int32_t type, auto set, auto get, auto value) {
+    REALarray a = standin::REALCreateArray(type, 0);
+    set(a, value);
+    decltype(value) out{};
+    get(a, &out);
+    EXPECT_EQ(out, value) << "element type " << type;
+    standin::REALUnlockObject(a);
+  };
+  check(kTypeInt8, [](REALarray a, int8_t v) { standin::REALSetArrayValueInt8(reinterpret_cast<REALarrayInt8>(a), 0, v); },
+        [](REALarray a, int8_t *out) { *out = reinterpret_cast<int8_t *>(field<char *>(a, 56))[0]; }, int8_t(-5));
+  check(kTypeUInt8, [](REALarray a, uint8_t v) { standin::REALSetArrayValueUInt8(reinterpret_cast<REALarrayUInt8>(a), 0, v); },
+        [](REALarray a, uint8_t *out) { *out = reinterpret_cast<uint8_t *>(field<char *>(a, 56))[0]; }, uint8_t(250));
+  check(kTypeUInt32, [](REALarray a, uint32_t v) { standin::REALSetArrayValueUInt32(reinterpret_cast<REALarrayUInt32>(a), 0, v); },
+        [](REALarray a, uint32_t *out) { standin::REALGetArrayValueUInt32(reinterpret_cast<REALarrayUInt32>(a), 0, out); },
+        uint32_t(0xFFFFFFF0u));
+  check(kTypeUInt64, [](REALarray a, uint64_t v) { standin::REALSetArrayValueUInt64(reinterpret_cast<REALarrayUInt64>(a), 0, v); },
+        [](REALarray a, uint64_t *out) { standin::REALGetArrayValueUInt64(reinterpret_cast<REALarrayUInt64>(a), 0, out); },
+        uint64_t(0xFFFFFFFFFFFFFFF0ull));
+  check(kTypeSingle, [](REALarray a, float v) { standin::REALSetArrayValueSingle(reinterpret_cast<REALarraySingle>(a), 0, v); },
+        [](REALarray a, float *out) { standin::REALGetArrayValueSingle(reinterpret_cast<REALarraySingle>(a), 0, out); },
+        1.5f);
+  check(kTypeDouble, [](REALarray a, double v) { standin::REALSetArrayValueDouble(reinterpret_cast<REALarrayDouble>(a), 0, v); },
+        [](REALarray a, double *out) { standin::REALGetArrayValueDouble(reinterpret_cast<REALarrayDouble>(a), 0, out); },
+        -2.25);
+  check(kTypeInt64, [](REALarray a, int64_t v) { standin::REALSetArrayValueInt64(reinterpret_cast<REALarrayInt64>(a), 0, v); },
+        [](REALarray a, int64_t *out) { standin::REALGetArrayValueCurrency(reinterpret_cast<REALarrayCurrency>(a), 0, out); },
+        int64_t(-123456789012));
+  check(kTypeUInt32, [](REALarray a, uint32_t v) { standin::REALSetArrayValueUInt32(reinterpret_cast<REALarrayUInt32>(a), 0, v); },
+        [](REALarray a, uint32_t *out) { standin::REALGetArrayValueColor(reinterpret_cast<REALarrayColor>(a), 0, out); },
+        uint32_t(0x00FF8040u));
+  // Inserts of the same types land at the end.
+  auto bytes = static_cast<REALarrayUInt8>(standin::REALCreateArray(kTypeUInt8, -1));
+  standin::REALInsertArrayValueUInt8(bytes, 0, 7);
+  standin::REALInsertArrayValueUInt8(bytes, 0, 6);
+  EXPECT_EQ(field<uint8_t *>(bytes, 56)[1], 7);
+  standin::REALUnlockObject(bytes);
+  EXPECT_THAT(host.violations(), IsEmpty());
+}
+
+TEST_F(ArrayTest, ObjectSlotsHoldAReferenceEachAndTextArraysTakeOnlyText) {
+  auto a = static_cast<REALarrayObject>(standin::REALCreateArray(kTypeObject, 0));
+  REALobject o = standin::PluginNewInstance("Dictionary");
+  standin::REALSetArrayValueObject(a, 0, o);
+  standin::REALInsertArrayValueObject(a, 1, o);
+  EXPECT_EQ(host.refCount(o), 3);
+  REALobject got = nullptr;
+  standin::REALGetArrayValueObject(a, 1, &got);
+  EXPECT_EQ(got, o);
+  EXPECT_EQ(host.refCount(o), 4);
+  standin::REALUnlockObject(got);
+  standin::REALUnlockObject(a);
+  EXPECT_EQ(host.refCount(o), 1);
+
+  auto texts = static_cast<REALarrayObject>(standin::REALCreateArray(kTypeText, 0));
+  RuntimeText t = host.makeText("t");
+  standin::REALSetArrayValueObject(texts, 0, t);
+  standin::REALSetArrayValueObject(texts, 0, o);
+  standin::REALInsertArrayValueObject(texts, 0, o);
+  EXPECT_EQ(standin::REALGetArrayUBound(texts), 0);
+  EXPECT_EQ(host.refCount(o), 1);
+  EXPECT_EQ(host.refCount(t), 2);
+  EXPECT_THAT(host.takeViolations(), testing::ElementsAre(HasSubstr("for a Text array"), HasSubstr("for a Text array")));
+  for (REALobject x : {static_cast<REALobject>(texts), static_cast<REALobject>(t), o}) standin::REALUnlockObject(x);
+  EXPECT_EQ(host.live(standin::Kind::Object), 0u);
+}
+
+TEST_F(ArrayTest, AbsurdSizesAreViolationsWithNilResults) {
+  for (int64_t upperBound : {INT64_MAX, INT64_MAX - 1, int64_t(1) << 40}) {
+    EXPECT_EQ(standin::REALCreateArray(kTypeInt64, upperBound), nullptr);
+    EXPECT_THAT(host.takeViolations(), testing::ElementsAre(HasSubstr("upper bound"))) << upperBound;
+  }
+  EXPECT_EQ(host.live(standin::Kind::Object), 0u);
 }
 
 }  // namespace

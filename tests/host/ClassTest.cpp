@@ -35,18 +35,27 @@ void derivedConstructor(REALobject o) {
   calls.push_back("derived constructor");
   dataOf(o)->count = 5;
 }
+// What the derived destructor does with the String field Name.
+enum class NameField { ReleaseAndClear, Leave, ReleaseOnly };
+NameField nameField = NameField::ReleaseAndClear;
+
 void derivedDestructor(REALobject o) {
   calls.push_back("derived destructor");
-  standin::REALUnlockString(dataOf(o)->name);  // the plug-in releases its own fields
+  if (nameField == NameField::Leave) return;
+  standin::REALUnlockString(dataOf(o)->name);
+  if (nameField == NameField::ReleaseAndClear) dataOf(o)->name = nullptr;
 }
 int64_t twice(REALobject self, intptr_t param) { return dataOf(self)->count * 2 + param; }
 int64_t describe(REALobject self) { return dataOf(self)->count; }
+REALstring gGetterResult = nullptr;
+REALstring label(REALobject, intptr_t) { return gGetterResult; }
 
 REALproperty derivedProperties[] = {
     {"", "Count", "Integer", 0, REALstandardAccessor(), REALstandardAccessor(), offsetof(Data, count)},
     {"", "Name", "String", 0, REALstandardAccessor(), REALstandardAccessor(), offsetof(Data, name)},
     {"", "Twice", "Integer", 0, reinterpret_cast<REALproc>(&twice), nullptr, 1},
     {"", "Outside", "Integer", 0, REALstandardAccessor(), REALstandardAccessor(), sizeof(Data) - 4},
+    {"", "Label", "String", 0, reinterpret_cast<REALproc>(&label), nullptr, 0},
 };
 REALmethodDefinition derivedMethods[] = {
     {reinterpret_cast<REALproc>(&describe), nullptr, "Describe() as Integer", 0},
@@ -58,6 +67,8 @@ class ClassTest : public testing::Test {
   void SetUp() override {
     host.reset();
     calls.clear();
+    nameField = NameField::ReleaseAndClear;
+    gGetterResult = nullptr;
     baseClass = REALclassDefinition{};
     baseClass.version = 13;
     baseClass.name = "BaseZKVTest";
@@ -154,6 +165,47 @@ TEST_F(ClassTest, IsAFollowsSuperClasses) {
   EXPECT_EQ(standin::PluginNewInstance("NoSuchClassZKV"), nullptr);
   standin::REALUnlockObject(o);
   EXPECT_THAT(host.violations(), IsEmpty());
+}
+
+// The host owns what it stored through a standard accessor: what a
+// destructor leaves in the slot is released once the destructors have run.
+TEST_F(ClassTest, StringsLeftInStandardSlotsAreReleasedAfterTheDestructors) {
+  struct Case {
+    NameField field;
+    size_t violations;  // a release without clearing is a double release
+  };
+  for (Case c : {Case{NameField::ReleaseAndClear, 0}, Case{NameField::Leave, 0}, Case{NameField::ReleaseOnly, 1}}) {
+    nameField = c.field;
+    REALobject o = standin::PluginNewInstance("DerivedZKVTest");
+    REALstring name = standin::REALBuildString("kept", 4);
+    ASSERT_TRUE(standin::REALSetPropValueString(o, "Name", name));
+    standin::REALUnlockString(name);  // the slot holds the only reference
+    standin::REALUnlockObject(o);
+    EXPECT_EQ(host.live(standin::Kind::String), 0u) << static_cast<int>(c.field);
+    std::vector<std::string> taken = host.takeViolations();
+    ASSERT_EQ(taken.size(), c.violations) << static_cast<int>(c.field);
+    if (c.violations) {
+      EXPECT_THAT(taken[0], HasSubstr("already released"));
+    }
+  }
+  EXPECT_THAT(host.violations(), IsEmpty());
+}
+
+TEST_F(ClassTest, CustomStringGetterMustAnswerALiveHandleOrNil) {
+  REALobject o = standin::PluginNewInstance("DerivedZKVTest");
+  REALstring got = reinterpret_cast<REALstring>(&got);
+  ASSERT_TRUE(standin::REALGetPropValueString(o, "Label", &got));  // nil is empty
+  EXPECT_EQ(got, nullptr);
+  gGetterResult = standin::REALBuildString("live", 4);
+  ASSERT_TRUE(standin::REALGetPropValueString(o, "Label", &got));
+  EXPECT_EQ(got, gGetterResult);  // the getter's reference passes to the caller
+  standin::REALUnlockString(got);
+  got = nullptr;
+  // gGetterResult is now dead: the host must not hand it on.
+  EXPECT_FALSE(standin::REALGetPropValueString(o, "Label", &got));
+  EXPECT_EQ(got, nullptr);
+  EXPECT_THAT(host.takeViolations(), ElementsAre(HasSubstr("not a live string")));
+  standin::REALUnlockObject(o);
 }
 
 }  // namespace

@@ -156,4 +156,46 @@ TEST(StringServices, TextDataIsUtf8AndGivenBack) {
   EXPECT_THAT(host.violations(), testing::IsEmpty());
 }
 
+// Encoding names of Text data, without a byte-order mark; UTF-16/32 in
+// machine order (both targets are little-endian).
+TEST(StringServices, TextDataNamesMapWithoutAMarkAndTheTerminatorIsOptional) {
+  Host &host = Host::instance();
+  host.reset();
+  RuntimeText t = host.makeText("\xC3\xA9");  // e acute
+  struct Case {
+    const char *name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-8", "\xC3\xA9"},          {"utf-16", std::string("\xE9\x00", 2)},
+      {"Utf-32", std::string("\xE9\x00\x00\x00", 4)}, {"latin1", "\xE9"},
+      {"ISO-8859-1", "\xE9"},          {"windows-1252", "\xE9"},
+      {"MacRoman", "\x8E"},
+  };
+  for (const Case &c : cases) {
+    for (bool terminate : {true, false}) {
+      REALtextData *data = standin::REALGetTextData(t, c.name, terminate);
+      ASSERT_NE(data, nullptr) << c.name;
+      EXPECT_EQ(std::string(data->data, data->length), c.bytes) << c.name;
+      if (terminate) {
+        EXPECT_EQ(data->data[data->length], '\0') << c.name;
+      }
+      standin::REALDisposeTextData(data);
+    }
+  }
+  EXPECT_EQ(standin::REALGetTextData(t, "ascii", true), nullptr);  // no mapping for e acute
+  for (const char *unknown : {"UTF-16LE", "UCS-2", "latin-1", ""})
+    EXPECT_EQ(standin::REALGetTextData(t, unknown, true), nullptr) << unknown;
+  standin::REALUnlockObject(t);
+  RuntimeText empty = host.makeText("");
+  REALtextData *data = standin::REALGetTextData(empty, "ascii", false);
+  ASSERT_NE(data, nullptr);
+  EXPECT_NE(data->data, nullptr);
+  EXPECT_EQ(data->length, 0u);
+  standin::REALDisposeTextData(data);
+  standin::REALUnlockObject(empty);
+  EXPECT_EQ(host.live(standin::Kind::TextData), 0u);
+  EXPECT_THAT(host.violations(), testing::IsEmpty());
+}
+
 }  // namespace

@@ -89,4 +89,21 @@ TEST_F(ExceptionTest, RaisingANonExceptionIsAViolation) {
   host.reset();
 }
 
+void raiseTwice(void *) {
+  raise("OutOfBoundsException", "first");
+  raise("RuntimeException", "second");
+}
+
+// A raise never unwinds: a second one in the frame is the caller's fault,
+// the first stays pending and the second is not kept alive.
+TEST_F(ExceptionTest, SecondRaiseInTheSameFrameIsAViolation) {
+  REALobject e = standin::REALCallFunctionWithExceptionHandler(&raiseTwice, nullptr);
+  EXPECT_THAT(host.takeViolations(), testing::ElementsAre(testing::HasSubstr("pending in the same frame")));
+  EXPECT_EQ(host.className(e), "OutOfBoundsException");
+  EXPECT_EQ(host.live(standin::Kind::Object), 1u);
+  standin::REALUnlockObject(e);
+  EXPECT_EQ(host.live(standin::Kind::Object), 0u);
+  EXPECT_EQ(host.live(standin::Kind::String), 0u);
+}
+
 }  // namespace

@@ -1,0 +1,120 @@
+// Registration-time checks of definition records: what a real host would
+// read through (every counted list), handlers that must exist, and the record
+// version announced by "RegisterPluginVersion".
+#include <string>
+
+#include "HostState.h"
+
+namespace standin {
+namespace {
+
+std::string nameOf(const char *name) { return name ? name : "(unnamed)"; }
+
+void fault(const std::string &label, const std::string &text) { violation("registration: " + label + " " + text); }
+
+// True when the list is there or not needed; a violation otherwise.
+bool listPresent(const std::string &label, const void *list, size_t count, const char *countField) {
+  if (count == 0 || list) return true;
+  fault(label, "has " + std::string(countField) + " " + std::to_string(count) + " and no list.");
+  return false;
+}
+
+void checkAttributes(const std::string &label, const REALattribute *list, size_t count) {
+  listPresent(label, list, count, "attributeCount");
+}
+
+// Attributes of each element of a list of records that carry them.
+template <typename T>
+void checkEach(const std::string &label, const T *list, size_t count, const char *countField, const char *what,
+               const char *T::*nameField) {
+  if (!listPresent(label, list, count, countField)) return;
+  for (size_t i = 0; i < count; ++i)
+    checkAttributes(label + " " + what + " " + nameOf(list[i].*nameField), list[i].attributes, list[i].attributeCount);
+}
+
+void checkProperties(const std::string &label, const REALproperty *list, size_t count, const char *countField) {
+  if (!listPresent(label, list, count, countField)) return;
+  for (size_t i = 0; i < count; ++i) {
+    std::string element = label + " property " + nameOf(list[i].name);
+    listPresent(element, list[i].enumEntries, list[i].enumCount, "enumCount");
+    checkAttributes(element, list[i].attributes, list[i].attributeCount);
+  }
+}
+
+template <typename T>
+void checkFielded(const std::string &label, const T *list, size_t count, const char *countField, const char *what) {
+  if (!listPresent(label, list, count, countField)) return;
+  for (size_t i = 0; i < count; ++i) {
+    std::string element = label + " " + what + " " + nameOf(list[i].name);
+    listPresent(element, list[i].fields, list[i].fieldCount, "fieldCount");
+    checkAttributes(element, list[i].attributes, list[i].attributeCount);
+  }
+}
+
+void checkEventInstances(const std::string &label, const REALeventInstance *list, size_t count) {
+  listPresent(label, list, count, "eventInstanceCount");
+}
+
+// The members a class, class extension and control share.
+template <typename D>
+void checkClassMembers(const std::string &label, const D &d) {
+  checkProperties(label, d.properties, d.propertyCount, "propertyCount");
+  checkMethods(label, d.methods, d.methodCount, "methodCount");
+  checkEach(label, d.events, d.eventCount, "eventCount", "event", &REALevent::declaration);
+  checkEventInstances(label, d.eventInstances, d.eventInstanceCount);
+  checkAttributes(label, d.attributes, d.attributeCount);
+  checkEach(label, d.constants, d.constantCount, "constantCount", "constant", &REALconstant::declaration);
+  checkProperties(label, d.sharedProperties, d.sharedPropertyCount, "sharedPropertyCount");
+  checkMethods(label, d.sharedMethods, d.sharedMethodCount, "sharedMethodCount");
+  checkEach(label, d.delegates, d.delegateCount, "delegateCount", "delegate", &REALdelegate::declaration);
+  checkFielded(label, d.enums, d.enumCount, "enumCount", "enum");
+}
+
+}  // namespace
+
+void checkMethods(const std::string &label, const REALmethodDefinition *list, size_t count, const char *countField) {
+  if (!listPresent(label, list, count, countField)) return;
+  for (size_t i = 0; i < count; ++i) checkMethod(label, list[i]);
+}
+
+void checkMethod(const std::string &label, const REALmethodDefinition &m) {
+  std::string element = (label.empty() ? "" : label + " ") + "method \"" + nameOf(m.declaration) + "\"";
+  if (!m.function && !m.setterFunction) fault(element, "has no function and no setterFunction.");
+  checkAttributes(element, m.attributes, m.attributeCount);
+}
+
+void checkRecordVersion(const std::string &label, int32_t version) {
+  const std::optional<int32_t> &announced = state().pluginVersion;
+  if (!announced || removed("RegisterPluginVersion") || version == *announced) return;
+  fault(label, "has version " + std::to_string(version) + ", not " + std::to_string(*announced) +
+                   " as given to RegisterPluginVersion.");
+}
+
+void checkClassRecord(const std::string &label, const REALclassDefinition &d) {
+  checkRecordVersion(label, d.version);
+  checkClassMembers(label, d);
+}
+
+void checkControlRecord(const std::string &label, const REALcontrol &d) {
+  checkRecordVersion(label, d.version);
+  checkClassMembers(label, d);
+}
+
+void checkModuleRecord(const std::string &label, const REALmoduleDefinition &d) {
+  checkRecordVersion(label, d.version);
+  checkMethods(label, d.methods, d.methodCount, "methodCount");
+  checkEach(label, d.constants, d.constantCount, "constantCount", "constant", &REALconstant::declaration);
+  checkProperties(label, d.properties, d.propertyCount, "propertyCount");
+  checkFielded(label, d.structures, d.structureCount, "structureCount", "structure");
+  checkFielded(label, d.enums, d.enumCount, "enumCount", "enum");
+  checkAttributes(label, d.attributes, d.attributeCount);
+  checkEach(label, d.delegates, d.delegateCount, "delegateCount", "delegate", &REALdelegate::declaration);
+}
+
+void checkInterfaceRecord(const std::string &label, const REALinterfaceDefinition &d) {
+  checkRecordVersion(label, d.version);
+  checkMethods(label, d.methods, d.methodCount, "methodCount");
+  checkAttributes(label, d.attributes, d.attributeCount);
+}
+
+}  // namespace standin
