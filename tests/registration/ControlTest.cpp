@@ -46,6 +46,62 @@ TEST_F(ControlTest, ZeroSizesAreLoggedInOrderAndTheControlIsRegistered) {
   EXPECT_EQ(Registered()[0].what, Registration::What::Control);
   EXPECT_EQ(Registered()[0].versionReceived, 13);
   EXPECT_EQ(c.dataSize, 0u);
+  ExpectHostObjected();
+}
+
+// Every list present with count 0 (an event-instance list counts even then).
+TEST_F(ControlTest, HeaderAndListLinesInTheirOrder) {
+  REALcontrol c = Control(nullptr);
+  c.version = 14;
+  c.forSystemUse = 1;
+  c.properties = SomeList<REALproperty>();
+  c.methods = SomeList<REALmethodDefinition>();
+  c.events = SomeList<REALevent>();
+  c.eventInstances = SomeList<REALeventInstance>();
+  c.constants = SomeList<REALconstant>();
+  c.sharedMethods = SomeList<REALmethodDefinition>();
+  c.sharedProperties = SomeList<REALproperty>();
+  c.attributes = SomeList<REALattribute>();
+  c.delegates = SomeList<REALdelegate>();
+  c.enums = SomeList<REALenum>();
+  EXPECT_THAT(LogLines([&] { MyREALRegisterControl(&c); }),
+              ElementsAre("Error: The control (null) has the wrong kCurrentREALControlVersion: 14 vs. 15",
+                          "Error: A control without name.",
+                          "Error: The control (null) has the wrong forSystemUse value: 1",
+                          "Error: The control (null) has the wrong propertyCount value: 0",
+                          "Error: The control (null) has the wrong methodCount value: 0",
+                          "Error: The control (null) has the wrong eventCount value: 0",
+                          "Error: The control (null) has the wrong eventInstanceCount value: 0",
+                          "Error: The control (null) has the wrong constantCount value: 0",
+                          "Error: The control (null) has the wrong sharedMethodCount value: 0",
+                          "Error: The control (null) has the wrong sharedPropertyCount value: 0",
+                          "Error: The control (null) has the wrong attributeCount value: 0",
+                          "Error: The control (null) has the wrong delegateCount value: 0",
+                          "Error: The control (null) has the wrong enumCount value: 0"));
+  ASSERT_EQ(Registered().size(), 1u);
+  EXPECT_EQ(Registered()[0].versionReceived, 13);
+  ExpectAtMostRegistrationObjections();
+}
+
+TEST_F(ControlTest, ConstantsMayNumber4000) {
+  static REALconstant constants[4001];
+  for (auto &constant : constants) constant = {"kC = 1", 0, nullptr};
+  struct Case {
+    const char *name;
+    size_t count;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"AtLimit", 4000, {}},
+      {"OverLimit", 4001, {"Error: The control OverLimit has the wrong constantCount value: 4001"}},
+  };
+  for (const Case &test : cases) {
+    REALcontrol c = Control(test.name);
+    c.constants = constants;
+    c.constantCount = test.count;
+    EXPECT_THAT(LogLines([&] { MyREALRegisterControl(&c); }), ElementsAreArray(test.lines)) << test.name;
+  }
+  EXPECT_EQ(Registered().size(), 2u);
 }
 
 TEST_F(ControlTest, OffsetsTargetsAndDataSize) {
@@ -85,6 +141,7 @@ TEST_F(ControlTest, OldEventSetIsTrimmedAndRenamed) {
       {"Unflagged", 0x0, 9, {"E1", "E2", "E3", "E4", "E5", "GotFocus", "LostFocus(how As Integer)", "LostFocus",
                              "EnableMenuItems"}},
       {"Short", 0x1000, 3, {"E1", "E2", "E3"}},
+      {"Five", 0x1000, 5, {}},
   };
   for (const Case &test : cases) {
     FillEvents();
@@ -94,8 +151,30 @@ TEST_F(ControlTest, OldEventSetIsTrimmedAndRenamed) {
     c.eventCount = test.eventCount;
     EXPECT_THAT(LogLines([&] { MyREALRegisterControl(&c); }), IsEmpty());
     EXPECT_THAT(Declarations(c), ElementsAreArray(test.registered)) << test.name;
+    if (test.eventCount >= 5 && test.flags) {
+      EXPECT_EQ(c.events, gEvents + 5) << test.name;
+    }
   }
-  EXPECT_EQ(Registered().size(), 3u);
+  EXPECT_EQ(Registered().size(), 4u);
+}
+
+// A missing list cannot be trimmed: it is left as it was, and the host is
+// told what the record says.
+TEST_F(ControlTest, MissingEventListIsNotTrimmed) {
+  for (size_t count : {5u, 9u}) {
+    host.clearRegistrations();
+    REALcontrol c = Control(count == 5 ? "NoEvents5" : "NoEvents9");
+    c.flags = 0x1000;
+    c.eventCount = count;
+    const std::string name = c.name;
+    EXPECT_THAT(LogLines([&] { MyREALRegisterControl(&c); }),
+                ElementsAre("Error: The control " + name + " has the wrong eventCount value: " + std::to_string(count),
+                            "Error: event " + name + ".0 is NULL."));
+    EXPECT_EQ(c.events, nullptr);
+    EXPECT_EQ(c.eventCount, count);
+    EXPECT_EQ(Registered().size(), 1u);
+    ExpectHostObjected();
+  }
 }
 
 TEST_F(ControlTest, DatabaseRecordsWithFaultsAreRefused) {
@@ -109,12 +188,15 @@ TEST_F(ControlTest, DatabaseRecordsWithFaultsAreRefused) {
       {15, true, true, {}},
       {14, true, false, {Prefixed("Error: REALdbCursorDefinition.version is out of range 14")}},
       {15, false, false, {Prefixed("Error: closeCursor is nil")}},
+      {14, false, false, {Prefixed("Error: closeCursor is nil")}},
+      {-1, true, false, {Prefixed("Error: REALdbCursorDefinition.version is out of range 4294967295")}},
   };
   for (const Case &test : cursors) {
     host.clearRegistrations();
     REALdbCursorDefinition cursor = {test.version, test.close ? Handler() : nullptr};
     EXPECT_THAT(LogLines([&] { MyREALRegisterDBCursor(&cursor); }), ElementsAreArray(test.lines));
     EXPECT_EQ(Registered().size(), test.registered ? 1u : 0u) << test.version;
+    ExpectAtMostRegistrationObjections();
   }
   const Case engines[] = {
       {1, true, true, {}},
@@ -122,6 +204,8 @@ TEST_F(ControlTest, DatabaseRecordsWithFaultsAreRefused) {
       {0, true, false, {Prefixed("Error: REALdbEngineDefinition.version is out of range 0")}},
       {3, true, false, {Prefixed("Error: REALdbEngineDefinition.version is out of range 3")}},
       {2, false, false, {Prefixed("Error: REALdbEngineDefinition.closeDatabase is nil")}},
+      {3, false, false, {Prefixed("Error: REALdbEngineDefinition.closeDatabase is nil")}},
+      {-2, true, false, {Prefixed("Error: REALdbEngineDefinition.version is out of range 4294967294")}},
   };
   for (const Case &test : engines) {
     host.clearRegistrations();
@@ -131,6 +215,7 @@ TEST_F(ControlTest, DatabaseRecordsWithFaultsAreRefused) {
     if (test.registered) {
       EXPECT_EQ(Registered()[0].versionReceived, test.version);
     }
+    ExpectAtMostRegistrationObjections();
   }
 }
 

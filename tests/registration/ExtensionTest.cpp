@@ -73,12 +73,20 @@ TEST_F(RegistrationTest, VeryLongDeclarationsAreCutAt999Characters) {
   const auto lines = LogLines([&] { EXPECT_EQ(AddClassParameterAssign(name.c_str(), "X"), nullptr); });
   EXPECT_THAT(lines, ElementsAre(Prefixed("Error: Keine Klammer in der Deklaration " + name.substr(0, 999))));
 
-  EXPECT_LE(Text(AddClassParameterAssign(withList.c_str(), "X")).size(), 999u);
+  // The cut first form has no ")" left, so the setter text goes in at its
+  // first blank.
+  const std::string cutFirst = expected.substr(0, 999);
+  const size_t blank = cutFirst.find(' ');
+  const std::string setter = cutFirst.substr(0, blank) + "(assigns value" + cutFirst.substr(blank) + ")";
+  EXPECT_EQ(Text(AddClassParameterAssign(withList.c_str(), "X")), setter.substr(0, 999));
+  EXPECT_EQ(setter.substr(0, 40), "Run(extends(assigns value ref as X, xxxx");
 }
 
 // --- The extension wrapper ---
 
 void Setter() {}
+
+REALattribute gHidden[] = {{"Hidden", ""}};
 
 struct FolderItemExtension {
   REALmethodDefinition methods[3] = {
@@ -89,6 +97,8 @@ struct FolderItemExtension {
   REALclassDefinition definition = {};
   FolderItemExtension() {
     methods[2].setterFunction = &Setter;
+    methods[2].attributes = gHidden;
+    methods[2].attributeCount = 1;
     definition.version = kCurrentREALControlVersion;
     definition.name = "FolderItem";
     definition.methods = methods;
@@ -139,11 +149,14 @@ TEST_P(ExtensionGateTest, DirectOrAsModule) {
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(built[i].flags, flags[i]) << i;
     EXPECT_EQ(built[i].setterFunction, nullptr);
+    EXPECT_EQ(built[i].attributeCount, i < 2 ? 0u : 1u) << i;
+    EXPECT_EQ(built[i].attributes, i < 2 ? nullptr : gHidden) << i;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gates, ExtensionGateTest,
-                         testing::Values(ExtensionGate{kBefore2013, 10, false}, ExtensionGate{k2013, 11, true},
+                         testing::Values(ExtensionGate{2012.0, 10, false}, ExtensionGate{kBefore2013, 10, false},
+                                         ExtensionGate{k2013, 11, true},
                                          ExtensionGate{2021.03, 13, true}, ExtensionGate{kBefore3000, 13, true},
                                          ExtensionGate{k3000, 13, false}),
                          [](const testing::TestParamInfo<ExtensionGate> &info) {
@@ -174,13 +187,16 @@ TEST_F(RegistrationTest, ExtensionFaultsAreLoggedAndRegistrationGoesOn) {
                           "Warning: The class extension folderItem has the propertyCount value: 2",
                           "Warning: The class extension folderItem has the eventCount value: 1",
                           "Error: The class extension name folderItem does not start with capital letter."));
-  EXPECT_EQ(Registered().size(), 1u);
+  // Only the built module reaches the host, and it is sound.
+  ASSERT_EQ(Registered().size(), 1u);
+  EXPECT_EQ(Registered()[0].what, Registration::What::Module);
 
   for (const char *name : {"_Thing", "9Thing"}) {
     FolderItemExtension other;
     other.definition.name = name;
     EXPECT_THAT(LogLines([&] { MyREALRegisterClassExtension(&other.definition); }), IsEmpty());
   }
+  ExpectAtMostRegistrationObjections();
 }
 
 TEST_F(RegistrationTest, ExtensionWithoutMethodsBuildsNoModule) {
@@ -196,7 +212,104 @@ TEST_F(RegistrationTest, ExtensionWithoutMethodsBuildsNoModule) {
   for (auto &method : e.methods) method.function = method.setterFunction = nullptr;
   e.definition.methods = e.methods;
   e.definition.methodCount = 1;
-  LogLines([&] { MyREALRegisterClassExtension(&e.definition); });
+  EXPECT_THAT(LogLines([&] { MyREALRegisterClassExtension(&e.definition); }),
+              ElementsAre("Error: The method FolderItem.UnixpathZKV as string has nil function."));
+  EXPECT_THAT(Registered(), IsEmpty());
+}
+
+// Every list present with count 0: each header line, in order, and nothing
+// read or built.
+TEST_F(RegistrationTest, ExtensionHeaderLinesInTheirOrder) {
+  REALclassDefinition e = {};
+  e.version = 14;
+  e.superName = "Object";
+  e.dataSize = 8;
+  e.forSystemUse = 2;
+  e.properties = SomeList<REALproperty>();
+  e.methods = SomeList<REALmethodDefinition>();
+  e.events = SomeList<REALevent>();
+  e.eventInstances = SomeList<REALeventInstance>();
+  e.constants = SomeList<REALconstant>();
+  e.sharedProperties = SomeList<REALproperty>();
+  e.sharedMethods = SomeList<REALmethodDefinition>();
+  e.attributes = SomeList<REALattribute>();
+  e.delegates = SomeList<REALdelegate>();
+  e.enums = SomeList<REALenum>();
+  EXPECT_THAT(LogLines([&] { MyREALRegisterClassExtension(&e); }),
+              ElementsAre("Error: The class extension (null) has the wrong kCurrentREALControlVersion: 14 vs. 15",
+                          "Error: A class extension without name.",
+                          "Error: A class extension can't have super name: Object",
+                          "Error: The class extension (null) has the dataSize value: 8",
+                          "Error: The class extension (null) has the wrong forSystemUse value: 2",
+                          "Error: The class extension (null) has the wrong propertyCount value: 0",
+                          "Error: The class extension (null) has the wrong methodCount value: 0",
+                          "Error: The class extension (null) has events: 0",
+                          "Error: The class extension (null) has event instances: 0",
+                          "Error: The class extension (null) has constants: 0",
+                          "Error: The class extension (null) has shared Properties: 0",
+                          "Error: The class extension (null) has shared Methods: 0",
+                          "Error: The class extension (null) has wrong attributes: 0",
+                          "Error: The class extension (null) has delegates 0",
+                          "Error: The class extension (null) has enums: 0"));
+  EXPECT_THAT(Registered(), IsEmpty());
+}
+
+// One fault in every list the member checks read, then the count warnings:
+// the lines show the order of both.
+TEST_F(RegistrationTest, ExtensionMemberChecksAndWarningsInTheirOrder) {
+  REALproperty properties[] = {StoredProperty("A", "Integer", 0), StoredProperty("B", nullptr, 0)};
+  REALconstant constants[] = {{nullptr, 0, nullptr}};
+  REALevent events[] = {{nullptr, 0, nullptr}};
+  REALproperty sharedProperties[] = {StoredProperty("S", nullptr, 0)};
+  REALmethodDefinition sharedMethods[] = {Method(nullptr)};
+  REALdelegate delegates[] = {{nullptr, 1, 0, nullptr}};
+  for (auto *p : {&properties[0], &properties[1], &sharedProperties[0]}) p->getter = p->setter = Handler();
+  FolderItemExtension e;
+  e.methods[0].attributes = SomeList<REALattribute>();
+  e.definition.properties = properties;
+  e.definition.propertyCount = 2;
+  e.definition.constants = constants;
+  e.definition.constantCount = 1;
+  e.definition.events = events;
+  e.definition.eventCount = 1;
+  e.definition.sharedProperties = sharedProperties;
+  e.definition.sharedPropertyCount = 1;
+  e.definition.sharedMethods = sharedMethods;
+  e.definition.sharedMethodCount = 1;
+  e.definition.delegates = delegates;
+  e.definition.delegateCount = 1;
+  EXPECT_THAT(LogLines([&] { MyREALRegisterClassExtension(&e.definition); }),
+              ElementsAre("Error: The class extension FolderItem has events: 1",
+                          "Error: The class extension FolderItem has constants: 1",
+                          "Error: The class extension FolderItem has shared Properties: 1",
+                          "Error: The class extension FolderItem has shared Methods: 1",
+                          "Error: The class extension FolderItem has delegates 1",
+                          "Error: The method FolderItem.UnixpathZKV as string has the wrong attributeCount value: 0",
+                          "Error: The property FolderItem.1 has nil type.",
+                          "Error: The constant FolderItem.0 has nil declaration.",
+                          "Error: The event FolderItem.0 has nil declaration.",
+                          "Error: The method FolderItem.0 has nil declaration.",
+                          "Error: The property FolderItem.0 has nil type.",
+                          "Error: The delegate FolderItem.0 has nil declaration.",
+                          "Warning: The class extension FolderItem has the propertyCount value: 2",
+                          "Warning: The class extension FolderItem has the constantCount value: 1",
+                          "Warning: The class extension FolderItem has the eventCount value: 1",
+                          "Warning: The class extension FolderItem has the sharedProperties value: 1",
+                          "Warning: The class extension FolderItem has the sharedMethods value: 1",
+                          // The built module's own check sees the copied attributes.
+                          "Error: The method FolderItemMacOSXExtensionZKV.UnixpathZKV(extends ref as FolderItem) "
+                          "as string has the wrong attributeCount value: 0"));
+  ASSERT_EQ(Registered().size(), 1u);
+  EXPECT_EQ(Registered()[0].name, "FolderItemMacOSXExtensionZKV");
+}
+
+// A declaration that cannot be rewritten stops the build: no module, and
+// nothing of the build left behind.
+TEST_F(RegistrationTest, ExtensionMethodWithoutDeclarationBuildsNoModule) {
+  FolderItemExtension e;
+  e.methods[1].declaration = nullptr;
+  EXPECT_THAT(LogLines([&] { MyREALRegisterClassExtension(&e.definition); }),
+              ElementsAre("Error: The method FolderItem.1 has nil declaration."));
   EXPECT_THAT(Registered(), IsEmpty());
 }
 

@@ -59,17 +59,19 @@ TEST_F(RegisterTest, ClassFaultsAreLoggedInOrderAndTheClassIsRegistered) {
                           "Error: Constant BadZKV.0 is NULL.", "Error: property BadZKV.0 is NULL."));
   ASSERT_EQ(Registered().size(), 1u);
   EXPECT_EQ(Registered()[0].versionReceived, 13);
+  ExpectHostObjected();
 }
 
 // The host keeps a class registered once; an interface shows the effect of
 // stamping as well.
 TEST_F(RegisterTest, RegisteringARecordTwiceShowsTheStampedVersion) {
   REALinterfaceDefinition i = {kCurrentREALControlVersion, "TwiceZKV", nullptr, 0, nullptr, 0};
-  MyREALRegisterInterface(&i);
+  EXPECT_THAT(LogLines([&] { MyREALRegisterInterface(&i); }), IsEmpty());
   EXPECT_THAT(LogLines([&] { MyREALRegisterInterface(&i); }),
               ElementsAre("Error: The interface TwiceZKV has the wrong kCurrentREALControlVersion: 13 vs. 15"));
   ASSERT_EQ(Registered().size(), 2u);
   EXPECT_EQ(Registered()[1].versionReceived, 13);
+  ExpectAtMostRegistrationObjections();
 }
 
 TEST_F(RegisterTest, SubclassDataSizeWarningOnlyForOurOwnSuperClasses) {
@@ -102,6 +104,8 @@ TEST_F(RegisterTest, ClassFlagsOfAllMemberListsAreRewritten) {
   REALmethodDefinition methods[] = {Method("A", 0x308)};
   REALmethodDefinition shared[] = {Method("B", 0x40000)};
   REALproperty properties[] = {StoredProperty("P", "Integer", 0, 0x40308)};
+  REALproperty sharedProperties[] = {StoredProperty("S", "Integer", 0, 0x40000), StoredProperty("T", "Integer", 0, 0x308)};
+  for (auto &p : sharedProperties) p.getter = p.setter = Handler();
   REALclassDefinition c = Class("FlagsZKV", 8);
   c.flags = 0x308;
   c.methods = methods;
@@ -110,11 +114,15 @@ TEST_F(RegisterTest, ClassFlagsOfAllMemberListsAreRewritten) {
   c.sharedMethodCount = 1;
   c.properties = properties;
   c.propertyCount = 1;
-  MyREALRegisterClass(&c);
+  c.sharedProperties = sharedProperties;
+  c.sharedPropertyCount = 2;
+  EXPECT_THAT(LogLines([&] { MyREALRegisterClass(&c); }), IsEmpty());
   EXPECT_EQ(c.flags, 0x4u);
   EXPECT_EQ(methods[0].flags, 0x4u);
   EXPECT_EQ(shared[0].flags, 0x4u);
   EXPECT_EQ(properties[0].flags, 0x4u);
+  EXPECT_EQ(sharedProperties[0].flags, 0x4u);
+  EXPECT_EQ(sharedProperties[1].flags, 0x4u);
 }
 
 // Every wrapper that needs start-up refuses, leaves the record untouched
@@ -174,8 +182,9 @@ TEST_F(RegisterTest, ModuleMembersGetProtectedScopeAndDefaultFlags) {
   ASSERT_EQ(Registered().size(), 1u);
   EXPECT_EQ(Registered()[0].what, Registration::What::Module);
   EXPECT_EQ(Registered()[0].versionReceived, 13);
-  // A module accepts its own stamped version.
+  // A module accepts its own stamped version; the host refuses the name twice.
   EXPECT_THAT(LogLines([&] { MyREALRegisterModule(&m); }), IsEmpty());
+  ExpectHostObjected();
 }
 
 TEST_F(RegisterTest, ModuleFaultsAreLoggedInOrder) {
@@ -195,6 +204,7 @@ TEST_F(RegisterTest, ModuleFaultsAreLoggedInOrder) {
                           "Error: delegate (null).0 is NULL.",
                           Prefixed("Error: property array is nil while count is not zero!")));
   EXPECT_EQ(Registered().size(), 1u);
+  ExpectHostObjected();
 }
 
 TEST_F(RegisterTest, SingleMethodsAndInterfaces) {
@@ -216,6 +226,7 @@ TEST_F(RegisterTest, SingleMethodsAndInterfaces) {
   EXPECT_EQ(Registered()[0].what, Registration::What::Method);
   EXPECT_EQ(Registered()[1].what, Registration::What::Interface);
   EXPECT_EQ(Registered()[1].versionReceived, 13);
+  ExpectHostObjected();
 }
 
 TEST_F(RegisterTest, DebuggingPropertyReadsAndSetsTheFlag) {
@@ -254,7 +265,11 @@ class MethodArrayGateTest : public RegistrationTest, public testing::WithParamIn
 TEST_P(MethodArrayGateTest, FlagsAndPathFollowTheHostVersion) {
   const GateCase &gate = GetParam();
   StartOn(gate.hostVersion);
+  REALattribute hidden[] = {{"Hidden", ""}};
   REALmethodDefinition methods[] = {Method("OneZKV as Integer", 0x308), Method("TwoZKV(x as Integer)", 0x40000)};
+  methods[1].setterFunction = Handler();
+  methods[1].attributes = hidden;
+  methods[1].attributeCount = 1;
   EXPECT_THAT(LogLines([&] { MyREALRegisterMethodArray(methods, 2); }), IsEmpty());
   EXPECT_EQ(methods[0].flags, gate.desktopGroupBecomes);
   EXPECT_EQ(methods[1].flags, gate.markerBecomes);
@@ -281,6 +296,9 @@ TEST_P(MethodArrayGateTest, FlagsAndPathFollowTheHostVersion) {
     EXPECT_EQ(m.methods[i].function, methods[i].function);
     EXPECT_EQ(m.methods[i].declaration, methods[i].declaration);
     EXPECT_EQ(m.methods[i].flags, methods[i].flags | 0x10);
+    EXPECT_EQ(m.methods[i].setterFunction, methods[i].setterFunction);
+    EXPECT_EQ(m.methods[i].attributeCount, methods[i].attributeCount);
+    EXPECT_EQ(m.methods[i].attributes, methods[i].attributes);
   }
 }
 
@@ -306,6 +324,191 @@ TEST_F(RegisterTest, EmptyOrMissingMethodArraysRegisterNothing) {
               ElementsAre("Warning: A method array registered with count = 0.",
                           Prefixed("Error: method array is nil while count is not zero!")));
   EXPECT_THAT(Registered(), IsEmpty());
+}
+
+// --- Every list line of the wrappers, in the documented order ---
+
+// A list of n constants with declarations, enough to pass a 4000 limit.
+REALconstant *Constants(size_t n) {
+  static REALconstant constants[4001];
+  for (size_t i = 0; i < n; ++i) constants[i] = {"kC = 1", 0, nullptr};
+  return constants;
+}
+
+REALevent *Events(size_t n) {
+  static REALevent events[1001];
+  for (size_t i = 0; i < n; ++i) events[i] = {"Fired", 0, nullptr};
+  return events;
+}
+
+// Every list present with count 0 breaks the paired-list rule without
+// anything being read.
+TEST_F(RegisterTest, ClassListLinesInTheirOrder) {
+  REALclassDefinition c = Class(nullptr);
+  c.properties = SomeList<REALproperty>();
+  c.methods = SomeList<REALmethodDefinition>();
+  c.events = SomeList<REALevent>();
+  c.eventInstances = SomeList<REALeventInstance>();
+  c.constants = SomeList<REALconstant>();
+  c.sharedProperties = SomeList<REALproperty>();
+  c.sharedMethods = SomeList<REALmethodDefinition>();
+  c.attributes = SomeList<REALattribute>();
+  c.delegates = SomeList<REALdelegate>();
+  c.enums = SomeList<REALenum>();
+  EXPECT_THAT(LogLines([&] { MyREALRegisterClass(&c); }),
+              ElementsAre("Error: A class without name.",
+                          "Error: The class (null) has the wrong propertyCount value: 0",
+                          "Error: The class (null) has the wrong methodCount value: 0",
+                          "Error: The class (null) has the wrong eventCount value: 0",
+                          "Error: The class (null) has the wrong eventInstanceCount value: 0",
+                          "Error: The class (null) has the wrong constantCount value: 0",
+                          "Error: The class (null) has the wrong sharedPropertyCounttionCount value: 0",
+                          "Error: The class (null) has the wrong sharedMethodCount value: 0",
+                          "Error: The class (null) has the wrong attributeCount value: 0",
+                          "Error: The class (null) has the wrong delegateCount value: 0",
+                          "Error: The class (null) has the wrong enumCount value: 0"));
+  EXPECT_EQ(Registered().size(), 1u);
+  ExpectAtMostRegistrationObjections();
+}
+
+TEST_F(RegisterTest, ClassListLimits) {
+  struct Case {
+    const char *name;
+    size_t constantCount;
+    size_t eventCount;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"AtLimitsZKV", 4000, 1000, {}},
+      {"OverLimitsZKV",
+       4001,
+       1001,
+       {"Error: The class OverLimitsZKV has the wrong eventCount value: 1001",
+        "Error: The class OverLimitsZKV has the wrong constantCount value: 4001"}},
+  };
+  for (const Case &test : cases) {
+    REALclassDefinition c = Class(test.name);
+    c.constants = Constants(test.constantCount);
+    c.constantCount = test.constantCount;
+    c.events = Events(test.eventCount);
+    c.eventCount = test.eventCount;
+    EXPECT_THAT(LogLines([&] { MyREALRegisterClass(&c); }), testing::ElementsAreArray(test.lines)) << test.name;
+  }
+  EXPECT_EQ(Registered().size(), 2u);
+}
+
+// One fault in every list the member checks read, so the lines show the
+// order of the checks.
+TEST_F(RegisterTest, ClassMemberChecksInTheirOrder) {
+  REALattribute attributes[] = {{nullptr, "v"}};
+  REALmethodDefinition methods[] = {Method(nullptr)};
+  REALproperty properties[] = {StoredProperty("P", nullptr, 0)};
+  REALconstant constants[] = {{nullptr, 0, nullptr}};
+  REALevent events[] = {{nullptr, 0, nullptr}};
+  REALdelegate delegates[] = {{nullptr, 1, 0, nullptr}};
+  REALmethodDefinition shared[] = {Method("S"), Method(nullptr)};
+  REALproperty sharedProperties[] = {StoredProperty("Q", "Integer", 0), StoredProperty("R", nullptr, 0)};
+  for (auto *p : {&properties[0], &sharedProperties[0], &sharedProperties[1]}) p->getter = p->setter = Handler();
+  REALclassDefinition c = Class("OrderZKV", 8);
+  c.attributes = attributes;
+  c.attributeCount = 1;
+  c.methods = methods;
+  c.methodCount = 1;
+  c.properties = properties;
+  c.propertyCount = 1;
+  c.constants = constants;
+  c.constantCount = 1;
+  c.events = events;
+  c.eventCount = 1;
+  c.delegates = delegates;
+  c.delegateCount = 1;
+  c.sharedMethods = shared;
+  c.sharedMethodCount = 2;
+  c.sharedProperties = sharedProperties;
+  c.sharedPropertyCount = 2;
+  EXPECT_THAT(LogLines([&] { MyREALRegisterClass(&c); }),
+              ElementsAre("Error: .OrderZKV has an attribute without name! Index: 0",
+                          "Error: The method OrderZKV.0 has nil declaration.",
+                          "Error: The property OrderZKV.0 has nil type.",
+                          "Error: The constant OrderZKV.0 has nil declaration.",
+                          "Error: The event OrderZKV.0 has nil declaration.",
+                          "Error: The delegate OrderZKV.0 has nil declaration.",
+                          "Error: The method OrderZKV.1 has nil declaration.",
+                          "Error: The property OrderZKV.1 has nil type."));
+  EXPECT_EQ(Registered().size(), 1u);
+  ExpectAtMostRegistrationObjections();
+}
+
+TEST_F(RegisterTest, ModuleAndInterfaceListLines) {
+  REALmoduleDefinition present = {};
+  present.version = kCurrentREALControlVersion;
+  present.name = "PresentZKV";
+  present.properties = SomeList<REALproperty>();
+  present.methods = SomeList<REALmethodDefinition>();
+  present.structures = SomeList<REALstructure>();
+  present.enums = SomeList<REALenum>();
+  present.attributes = SomeList<REALattribute>();
+  present.delegates = SomeList<REALdelegate>();
+  present.constants = SomeList<REALconstant>();  // not a fault of its own here
+  EXPECT_THAT(LogLines([&] { MyREALRegisterModule(&present); }),
+              ElementsAre("Error: The module PresentZKV has the wrong propertyCount value: 0",
+                          "Error: The module PresentZKV has the wrong methodCount value: 0",
+                          "Error: The module PresentZKV has the wrong structureCount value: 0",
+                          "Error: The module PresentZKV has the wrong enumCount value: 0",
+                          "Error: The module PresentZKV has the wrong attributeCount value: 0",
+                          "Error: The module PresentZKV has the wrong delegateCount value: 0"));
+
+  REALmoduleDefinition missing = {};
+  missing.version = kCurrentREALControlVersion;
+  missing.name = "MissingZKV";
+  missing.methodCount = 1;
+  missing.enumCount = 2;
+  missing.attributeCount = 3;
+  EXPECT_THAT(LogLines([&] { MyREALRegisterModule(&missing); }),
+              ElementsAre("Error: The module MissingZKV has the wrong methodCount value: 1",
+                          "Error: The module MissingZKV has the wrong enumCount value: 2",
+                          "Error: The module MissingZKV has the wrong attributeCount value: 3",
+                          "Error: method MissingZKV.0 is NULL.",
+                          Prefixed("Error: method array is nil while count is not zero!"),
+                          Prefixed("Error: enum array is nil while count is not zero!")));
+  EXPECT_EQ(missing.flags, 4u);
+
+  REALinterfaceDefinition i = {kCurrentREALControlVersion, "FacesZKV", nullptr, 0, nullptr, 2};
+  EXPECT_THAT(LogLines([&] { MyREALRegisterInterface(&i); }),
+              ElementsAre("Error: The interface FacesZKV has the wrong attributeCount value: 2"));
+  EXPECT_EQ(Registered().size(), 3u);
+  ExpectHostObjected();
+}
+
+// Only a module's methods and properties are rewritten, never its own flags
+// or its enums.
+TEST_F(RegisterTest, ModuleFlagsRewriteOnlyMethodsAndProperties) {
+  StartOn(kBefore202002);
+  REALmethodDefinition methods[] = {Method("A", 0x40318)};
+  REALproperty properties[] = {StoredProperty("P", "Integer", 0, 0x40318)};
+  properties[0].getter = properties[0].setter = Handler();
+  REALenum enums[] = {{"E", "Integer", 0x40318, nullptr, 0, 0, nullptr}};
+  REALmoduleDefinition m = {};
+  m.version = kCurrentREALControlVersion;
+  m.name = "KeptZKV";
+  m.flags = 0x4030C;
+  m.methods = methods;
+  m.methodCount = 1;
+  m.properties = properties;
+  m.propertyCount = 1;
+  m.enums = enums;
+  m.enumCount = 1;
+  EXPECT_THAT(LogLines([&] { MyREALRegisterModule(&m); }), IsEmpty());
+  EXPECT_EQ(methods[0].flags, 0x14u);
+  EXPECT_EQ(properties[0].flags, 0x14u);
+  EXPECT_EQ(enums[0].flags, 0x40318u);
+  EXPECT_EQ(m.flags, 0x4030Cu);
+  // FixFlags on its own does the same.
+  methods[0].flags = 0x40318;
+  FixFlags(&m);
+  EXPECT_EQ(methods[0].flags, 0x14u);
+  EXPECT_EQ(enums[0].flags, 0x40318u);
+  EXPECT_EQ(m.flags, 0x4030Cu);
 }
 
 }  // namespace

@@ -32,7 +32,25 @@ class RegistrationTest : public PluginTest {
   void SetUp() override { StartOn(2023.05); }
 
   const std::vector<standin::Registration> &Registered() { return host.registrations(); }
+
+  // A record handed through with a fault the host cannot survive: the host
+  // must have said so, in its registration words.
+  void ExpectHostObjected() {
+    EXPECT_THAT(host.takeViolations(), testing::Contains(testing::StartsWith("registration: ")));
+  }
+  // A record the host may or may not object to (a name or version it need
+  // not accept); anything it says must be about registration.
+  void ExpectAtMostRegistrationObjections() {
+    EXPECT_THAT(host.takeViolations(), testing::Each(testing::StartsWith("registration: ")));
+  }
 };
+
+// A list of one zero-filled entry: present, but never read with count 0.
+template <typename Entry>
+Entry *SomeList() {
+  static Entry entries[1] = {};
+  return entries;
+}
 
 // A handler that is never called.
 inline void NoOp() {}

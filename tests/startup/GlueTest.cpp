@@ -27,6 +27,7 @@ class GlueTest : public zkv_test::PluginTest {
 
 TEST_F(GlueTest, AMissingEntryAnswersNeutralAndIsLookedUpAgain) {
   gHidden = "REALBuildString";
+  host.reset();
   REALPluginMain(&HidingResolver);
   EXPECT_EQ(REALBuildString("abc", 3), nullptr);
 
