@@ -93,27 +93,41 @@ void RaiseAs(HostClass hostClass, const char *message) {
   }
 }
 
+// prefix, then ": " and what, or "." when what is empty; cut to fit size.
+// True if it had to be cut.
+bool ComposeMessage(char *out, size_t size, const char *prefix, const char *what, size_t whatLength) {
+  const int n = whatLength > 0 ? snprintf(out, size, "%s: %s", prefix, what) : snprintf(out, size, "%s.", prefix);
+  return n < 0 || static_cast<size_t>(n) >= size;
+}
+
+// Drops a UTF-8 sequence cut short at the end of text.
+void TrimCutSequence(char *text) {
+  const size_t n = strlen(text);
+  size_t lead = n;
+  while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
+  if (lead == 0) return;
+  const unsigned char first = static_cast<unsigned char>(text[--lead]);
+  const size_t need = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+  if (n - lead < need) text[lead] = 0;
+}
+
 }  // namespace
 
 void RaiseRuntimeException(const std::exception &exception) {
   const char *what = exception.what();
   const size_t whatLength = what ? strlen(what) : 0;
   const Translation t = Translate(exception);
-  const size_t prefixLength = strlen(t.prefix);
   // Heap, not std::string: this often runs after a std::bad_alloc.
-  const size_t size = prefixLength + 2 + whatLength + 1;
+  const size_t size = strlen(t.prefix) + 2 + whatLength + 1;
   char *message = static_cast<char *>(AllocateClearMemory(static_cast<int64_t>(size)));
   if (!message) {
-    RaiseAs(t.hostClass, t.prefix);
+    // No heap left: the same form on the stack, an over-long text cut.
+    char fallback[256];
+    if (ComposeMessage(fallback, sizeof fallback, t.prefix, what, whatLength)) TrimCutSequence(fallback);
+    RaiseAs(t.hostClass, fallback);
     return;
   }
   fmFreeMemoryLater release(message);
-  memcpy(message, t.prefix, prefixLength);
-  if (whatLength > 0) {
-    memcpy(message + prefixLength, ": ", 2);
-    memcpy(message + prefixLength + 2, what, whatLength);
-  } else {
-    message[prefixLength] = '.';
-  }
+  ComposeMessage(message, size, t.prefix, what, whatLength);
   RaiseAs(t.hostClass, message);
 }

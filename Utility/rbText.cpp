@@ -168,16 +168,16 @@ void rbText::CheckASCII() {
 void rbText::SetTextIsASCIIOnly() {
   if (asciiOnly == kASCIIOnly) return;
   asciiOnly = kASCIIOnly;
-  for (int v = kViewWindows; v <= kViewLatin1; ++v) BorrowHostBytes(v);
-}
-
-void rbText::BorrowHostBytes(int view) {
+  // One read serves all five views.
   size_t count = 0;
   const char *bytes = text ? REALGetStringContents(text, &count) : nullptr;
-  if (!bytes) count = 0;
+  for (int v = kViewWindows; v <= kViewLatin1; ++v) BorrowHostBytes(v, bytes, count);
+}
+
+void rbText::BorrowHostBytes(int view, const char *bytes, size_t count) {
   ReplaceBuffer(view, nullptr);
   data[view] = bytes ? bytes : rbtext::kEmpty8;
-  length[view] = static_cast<int64_t>(count);
+  length[view] = bytes ? static_cast<int64_t>(count) : 0;
 }
 
 void rbText::HandleTextWithoutEncoding() {

@@ -3,6 +3,7 @@
 // never frees what an accessor returns.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "REALplugin.h"
@@ -150,7 +151,7 @@ class rbText {
  private:
   void Construct(REALstring s);
   void Release();
-  void BorrowHostBytes(int view);
+  void BorrowHostBytes(int view, const char *bytes, size_t count);
   void ResetView(int view);
   void ReplaceBuffer(int view, void *block);
   void ConvertSingleByte(int view);

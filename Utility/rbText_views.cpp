@@ -98,9 +98,14 @@ void rbText::FixZeroByte(int view) {
 void rbText::ConvertSingleByte(int view) {
   ResetView(view);
   if (!text) return;
+  const bool markedBefore = asciiOnly == kASCIIOnly;
   CheckASCII();
   if (asciiOnly == kASCIIOnly) {
-    BorrowHostBytes(view);
+    // A marking just now has set this view up already.
+    if (markedBefore) {
+      size_t count = 0;
+      BorrowHostBytes(view, REALGetStringContents(text, &count), count);
+    }
     return;
   }
   if (view == kViewUTF8) {

@@ -231,6 +231,7 @@ REALmemoryBlock REALBuildMemoryblock(const void *data, int64_t size) {
         memcpy(bytes, data, static_cast<size_t>(size));
         return static_cast<REALmemoryBlock>(block.release());
       }
+      block.reset();  // a block without bytes goes back before the failure is told
     }
     if (getDebugging()) LogMessage("Error: Failed to allocate memoryblock", static_cast<long long>(size));
     RaiseMemoryblockFailure(size);

@@ -62,6 +62,7 @@ const Raised kRaised[] = {
      "RuntimeException", "a\xC3\xA9" "c"},
     {"Utf8Message", [] { RaiseException("RuntimeException", "\xC3\xA9", kREALTextEncodingASCII); }, "RuntimeException",
      "\xC3\xA9"},
+    {"NullMessage", [] { RaiseRuntimeException(static_cast<const char *>(nullptr)); }, "RuntimeException", ""},
     {"UnknownClass", [] { RaiseException("NoSuchException", "still", kREALTextEncodingASCII); }, "RuntimeException",
      "still"},
 };

@@ -75,4 +75,31 @@ TEST_F(TextTest, YieldWaitsForTheInterval) {
   }
 }
 
+// Right at the interval: last is set that far behind the clock, and a case
+// counts only when the clock did not move on while DoYield ran.
+TEST_F(TextTest, YieldAtExactlyTheInterval) {
+  struct Boundary {
+    int64_t interval, behind;
+    bool yields;
+  };
+  const Boundary boundaries[] = {
+      {30, 29, false}, {30, 30, true}, {-250, 249, false}, {-250, 250, true}};
+  for (const Boundary &b : boundaries) {
+    const auto clock = [&] { return b.interval > 0 ? int64_t(TickCount()) : int64_t(GetTickCount()); };
+    bool settled = false;
+    for (int attempt = 0; attempt < 100 && !settled; ++attempt) {
+      YieldData y;
+      y.Set(b.interval);
+      const int before = host.yieldCount();
+      const int64_t now = clock();
+      y.last = now - b.behind;
+      y.DoYield();
+      if (clock() != now) continue;
+      settled = true;
+      EXPECT_EQ(host.yieldCount() - before, b.yields ? 1 : 0) << b.interval << " " << b.behind;
+    }
+    EXPECT_TRUE(settled) << "the clock never stood still for one call";
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Memory blocks through both families, borrowed data buffers and
 // REALBuildMemoryblock.
+#include <cstdio>
 #include <cstring>
 
 #include "TextTestSupport.h"
@@ -9,7 +10,29 @@
 
 namespace {
 
+using text_test::RealEntry;
 using text_test::TextTest;
+
+std::string Pointer(const void *p) {
+  char text[32];
+  snprintf(text, sizeof text, "%p", p);
+  return text;
+}
+
+// Live host objects when the library last raised.
+size_t gObjectsAtRaise = 0;
+void CountingRaise(REALobject exception) {
+  gObjectsAtRaise = standin::Host::instance().live(standin::Kind::Object);
+  RealEntry<void (*)(REALobject)>("RuntimeRaiseException")(exception);
+}
+
+// Loads of the conversion to Ptr asked of the host.
+constexpr const char *kToPtr = "Operator_Convert() As Ptr";
+int gToPtrLoads = 0;
+void *CountingLoadObjectMethod(REALobject object, const char *declaration) {
+  if (declaration && std::strcmp(declaration, kToPtr) == 0) ++gToPtrLoads;
+  return RealEntry<void *(*)(REALobject, const char *)>("REALLoadObjectMethod")(object, declaration);
+}
 
 class Blocks : public TextTest {
  protected:
@@ -73,16 +96,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Blocks, MissingMembersOfTheLowerCaseFamily) {
   standin::HostConfig config;
-  config.removed = {"Operator_Convert() As Ptr", "MemoryBlock.Size", "Operator_Convert(value as Ptr)"};
+  config.removed = {"MemoryBlock.Size", "Operator_Convert(value as Ptr)"};
   With(config);
   HostObjectRef block(host.makeMemoryBlock(4));
   auto *m = static_cast<REALmemoryBlock>(block.get());
-  // The method, once loaded in this process, is kept for good.
-  EXPECT_THAT(myREALMemoryBlockGetPtr(m), testing::AnyOf(nullptr, MyREALMemoryBlockGetPtr(m)));
   EXPECT_EQ(myREALMemoryBlockGetSize(m), 0);
   EXPECT_EQ(MyREALMemoryBlockGetSize(m), 4);
   char c = 0;
   EXPECT_EQ(myREALPtrToMemoryBlock(&c), nullptr);
+}
+
+// The cache is process-wide and never cleared: only a process in which no
+// block was converted yet can see it empty.
+TEST_F(Blocks, ConversionToPtrIsKeptOnceFound) {
+  standin::HostConfig config;
+  config.removed = {kToPtr};
+  const std::map<std::string, void *> spies = {
+      {"REALLoadObjectMethod", reinterpret_cast<void *>(&CountingLoadObjectMethod)}};
+  RestartWithSpies(spies, config);
+  gToPtrLoads = 0;
+  {
+    HostObjectRef block(host.makeMemoryBlock(4));
+    void *p = myREALMemoryBlockGetPtr(static_cast<REALmemoryBlock>(block.get()));
+    if (gToPtrLoads == 0) GTEST_SKIP() << "an earlier test in this process filled the method cache";
+    EXPECT_EQ(p, nullptr) << "no method, no pointer";
+  }
+  RestartWithSpies(spies);
+  HostObjectRef block(host.makeMemoryBlock(4));
+  auto *m = static_cast<REALmemoryBlock>(block.get());
+  EXPECT_EQ(myREALMemoryBlockGetPtr(m), MyREALMemoryBlockGetPtr(m));
+  EXPECT_EQ(gToPtrLoads, 2) << "an empty cache asks again";
+  EXPECT_EQ(myREALMemoryBlockGetPtr(m), MyREALMemoryBlockGetPtr(m));
+  EXPECT_EQ(gToPtrLoads, 2) << "a found method is kept";
 }
 
 TEST_F(Blocks, BuildMemoryblockCopiesTheBytes) {
@@ -96,16 +141,30 @@ TEST_F(Blocks, BuildMemoryblockCopiesTheBytes) {
   EXPECT_FALSE(host.takePendingException().has_value());
 }
 
+// No block, or a block without bytes: the block is gone before the failure
+// is raised, so only the exception is alive then.
 TEST_F(Blocks, BuildMemoryblockFailureRaises) {
-  standin::HostConfig config;
-  config.memoryBlockConstructor = Ctor::Smaller;
-  Restart(config, true);
-  std::vector<std::string> lines = zkv_test::LogLines([&] { EXPECT_EQ(REALBuildMemoryblock("abcde", 5), nullptr); });
-  EXPECT_THAT(lines, testing::ElementsAre("ZKV Debug: Error: Failed to allocate memoryblock 5"));
-  auto e = host.takePendingException();
-  ASSERT_TRUE(e.has_value());
-  EXPECT_EQ(e->className, "OutOfMemoryException");
-  EXPECT_EQ(e->message, "Failed to allocate a memoryblock with 5 bytes in size.");
+  struct Failure {
+    const char *name;
+    standin::HostConfig config;
+  };
+  standin::HostConfig smaller, noBytes;
+  smaller.memoryBlockConstructor = Ctor::Smaller;
+  noBytes.removed = {"REALMemoryBlockGetPtr"};
+  for (const Failure &f : {Failure{"Smaller", smaller}, Failure{"NoBytes", noBytes}}) {
+    RestartWithSpies({{"RuntimeRaiseException", reinterpret_cast<void *>(&CountingRaise)}}, f.config, true);
+    const size_t before = host.live(standin::Kind::Object);
+    gObjectsAtRaise = 0;
+    std::vector<std::string> lines =
+        zkv_test::LogLines([&] { EXPECT_EQ(REALBuildMemoryblock("abcde", 5), nullptr) << f.name; });
+    EXPECT_THAT(lines, testing::ElementsAre("ZKV Debug: Error: Failed to allocate memoryblock 5")) << f.name;
+    EXPECT_EQ(gObjectsAtRaise, before + 1) << f.name;
+    auto e = host.takePendingException();
+    ASSERT_TRUE(e.has_value()) << f.name;
+    EXPECT_EQ(e->className, "OutOfMemoryException");
+    EXPECT_EQ(e->message, "Failed to allocate a memoryblock with 5 bytes in size.");
+    ExpectBalanced();
+  }
 }
 
 TEST_F(Blocks, ClassTests) {
@@ -141,6 +200,18 @@ TEST_F(Blocks, DataRegionsOfABlock) {
   EXPECT_EQ(host.refCount(m), 1);
 }
 
+TEST_F(Blocks, DataOfABlockWithoutAKnownSize) {
+  char bytes[8] = "wrapped";
+  HostObjectRef wrapped(MyREALPtrToMemoryBlock(bytes));
+  auto *m = static_cast<REALmemoryBlock>(wrapped.get());
+  ASSERT_LT(MyREALMemoryBlockGetSize(m), 0);
+  rbData rest(m, 0, 0);
+  EXPECT_EQ(rest.size, 0u) << "a negative size counts as 0";
+  rbData region(m, 2, 3);
+  EXPECT_EQ(region.data, bytes + 2);
+  EXPECT_EQ(region.size, 3u);
+}
+
 TEST_F(Blocks, DataFromRawBytesAndStrings) {
   setDebugging(1);
   std::vector<std::string> lines = zkv_test::LogLines([&] {
@@ -167,11 +238,18 @@ TEST_F(Blocks, DataChainsAndLeak) {
   auto *m = static_cast<REALmemoryBlock>(block.get());
   rbData *head = nullptr;
   rbData *first = NewData(s.get());
-  AddDataChain(head, first);
-  AddDataChain(head, NewData(m, 0, 0));
+  rbData *second = NewData(m, 0, 0);
   rbData *third = NewData(s.get());
-  AddDataChain(head, third);
+  setDebugging(1);
+  std::vector<std::string> lines = zkv_test::LogLines([&] {
+    for (rbData *d : {first, second, third}) AddDataChain(head, d);
+  });
+  EXPECT_THAT(lines, testing::ElementsAre("ZKV Debug: AddDataChain " + Pointer(first),
+                                          "ZKV Debug: AddDataChain " + Pointer(second),
+                                          "ZKV Debug: AddDataChain " + Pointer(third)));
   EXPECT_EQ(head, third);
+  EXPECT_EQ(third->next, second);
+  EXPECT_EQ(second->next, first);
   EXPECT_EQ(RecylceData(head, s.get()), third) << "first match in chain order";
   EXPECT_EQ(RecylceData(head, m), head->next);
   EXPECT_EQ(RecylceData(nullptr, s.get()), nullptr);
@@ -180,10 +258,11 @@ TEST_F(Blocks, DataChainsAndLeak) {
   EXPECT_EQ(host.refCount(s.get()), 1);
   EXPECT_EQ(host.refCount(m), 1);
 
-  {
+  lines = zkv_test::LogLines([&] {
     rbData kept(s.get());
     kept.leak();
-  }
+  });
+  EXPECT_THAT(lines, testing::ElementsAre("ZKV Debug: leak"));
   EXPECT_EQ(host.refCount(s.get()), 2) << "a leaked lock stays";
   REALUnlockString(s.get());  // balance the leak for the accounting
 }

@@ -1,6 +1,8 @@
 // Host strings from native text on both sides of the 2012.0 and 2013.0
 // gates; four-character codes; DebugLog.
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include "TextTestSupport.h"
 #include "rbUtil.h"
@@ -109,14 +111,21 @@ TEST_P(Gates, WideInputIsBuiltForTheHost) {
   auto u16 = Take(UnicodeCString2RB(reinterpret_cast<const uint16_t *>(units16.c_str())));
   ASSERT_TRUE(u16);
   EXPECT_EQ(u16->encoding, GetParam().utf16Tag);
-  // Lone surrogate dropped, above U+10FFFF replaced, on the library's own path.
-  const wchar_t wide[] = {0x41, 0x1F600, 0};
-  auto u32 = Take(UnicodeCString2RB(wide));
+  // On the library's own path (below 2013.0) a lone surrogate is dropped and
+  // a value above U+10FFFF becomes U+FFFD; from 2013.0 on the host converts.
+  const bool ownPath = GetParam().version < 2013.0;
+  std::vector<wchar_t> wide = {0x41, 0x1F600};
+  std::u32string text = U"A\U0001F600";
+  if (ownPath) {
+    wide.insert(wide.end(), {0xD800, 0x110000, 0x42});
+    text += U"\uFFFDB";
+  }
+  wide.push_back(0);
+  auto u32 = Take(UnicodeCString2RB(wide.data()));
   ASSERT_TRUE(u32);
   EXPECT_EQ(u32->encoding, GetParam().utf32Tag);
-  const std::string expected = GetParam().utf32Tag == kREALTextEncodingUTF8
-                                   ? "A\xF0\x9F\x98\x80"
-                                   : text_test::Bytes(std::u16string(u"A\xD83D\xDE00"));
+  const std::string expected = GetParam().utf32Tag == kREALTextEncodingUTF8 ? text_test::Utf8(text)
+                                                                             : text_test::Bytes(text_test::Utf16(text));
   EXPECT_EQ(u32->bytes, expected);
 }
 
@@ -143,6 +152,64 @@ TEST_F(Builders, Utf32BelowTheGateIsConvertedByTheLibrary) {
   std::string e;
   for (int i = 0; i < 1000; ++i) e += "\xC3\xA9";
   EXPECT_EQ(big->bytes, e);
+}
+
+// Up to 799 bytes the UTF-16 units fit the local buffer, from 800 on they go
+// to the heap; astral points fill it most (two units each).
+TEST_F(Builders, Utf32WorkBufferSwitchKeepsEveryUnit) {
+  OnHost(2012.5);
+  for (size_t bytes : {796u, 799u, 800u, 803u}) {
+    const std::vector<uint32_t> points(bytes / 4 + 1, 0x1F600);
+    auto b = Take(REALBuildUnicodeStringUTF32(points.data(), int64_t(bytes)));
+    ASSERT_TRUE(b) << bytes;
+    EXPECT_EQ(b->bytes, text_test::Utf8(std::u32string(bytes / 4, U'\U0001F600'))) << bytes;
+  }
+}
+
+TEST_F(Builders, OldHostWithoutBuildString) {
+  standin::HostConfig config;
+  config.hostVersion = 2011.0;
+  config.removed = {"REALBuildString"};
+  Restart(config, true);
+  const uint16_t units[] = {'h', 'i'};
+  const uint32_t points[] = {'h', 'i'};
+  auto lines = zkv_test::LogLines([&] {
+    EXPECT_EQ(REALBuildUnicodeStringUTF16(units, sizeof units), nullptr);
+    EXPECT_EQ(REALBuildUnicodeString(points, sizeof points, kREALTextEncodingUTF32), nullptr);
+  });
+  EXPECT_THAT(lines, testing::ElementsAre("ZKV Debug: Out of memory in REALBuildUnicodeStringUTF16.",
+                                          "ZKV Debug: Out of memory in REALBuildUnicodeStringUTF16."));
+}
+
+// Wide encodings named for byte strings are logged, and the build goes on
+// (below 2013.0, so that four bytes that are no code point still build).
+TEST_F(Builders, WideEncodingsForByteStringsAreLogged) {
+  OnHost(2012.5);
+  const uint16_t unit16 = 'h';
+  const uint32_t unit32 = 'h';
+  unsigned char pascal16[1 + sizeof unit16] = {sizeof unit16};
+  unsigned char pascal32[1 + sizeof unit32] = {sizeof unit32};
+  memcpy(pascal16 + 1, &unit16, sizeof unit16);
+  memcpy(pascal32 + 1, &unit32, sizeof unit32);
+  struct Case {
+    std::function<REALstring()> build;
+    std::string line, bytes;
+  };
+  const Case cases[] = {
+      {[&] { return PString2RB(pascal16, kREALTextEncodingUTF16); },
+       "Error: kREALTextEncodingUTF16 not useful for PString2RB!", "h"},
+      {[&] { return PString2RB(pascal32, kREALTextEncodingUTF32); },
+       "Error: kREALTextEncodingUTF32 not useful for PString2RB!", "h"},
+      {[] { return CString2RB("abcd", kREALTextEncodingUTF32); },
+       "Error: kREALTextEncodingUTF32 not useful for CString2RB!", "\xEF\xBF\xBD"},
+  };
+  for (const Case &c : cases) {
+    std::optional<Built> b;
+    auto lines = zkv_test::LogLines([&] { b = Take(c.build()); });
+    EXPECT_THAT(lines, testing::ElementsAre("ZKV Debug: " + c.line));
+    ASSERT_TRUE(b) << c.line;
+    EXPECT_EQ(b->bytes, c.bytes) << c.line;
+  }
 }
 
 TEST_F(Builders, OnOldHostsTheTagIsSetAfterTheBuild) {

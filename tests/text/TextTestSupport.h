@@ -2,6 +2,7 @@
 // accounting, and independent encoders for the expected views.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,22 @@
 #include "rbText.h"
 
 namespace text_test {
+
+// Host entries a test puts in place of the stand-in host's own, by entry
+// name; the resolver below answers them first.
+inline std::map<std::string, void *> &Spies() {
+  static std::map<std::string, void *> spies;
+  return spies;
+}
+inline void *SpyResolve(const char *entryName) {
+  auto it = entryName ? Spies().find(entryName) : Spies().end();
+  return it != Spies().end() ? it->second : standin::Host::resolve(entryName);
+}
+// The stand-in host's own entry, as the spy forwards to it.
+template <typename F>
+F RealEntry(const char *entryName) {
+  return reinterpret_cast<F>(standin::Host::resolve(entryName));
+}
 
 // Every test ends with the host holding no string, object or data record
 // more than before it.
@@ -18,13 +35,24 @@ class TextTest : public zkv_test::PluginTest {
     PluginTest::SetUp();
     Baseline();
   }
-  void TearDown() override {
-    ExpectBalanced();
-    PluginTest::TearDown();
-  }
   void Restart(const standin::HostConfig &config, bool debugging = false) {
     StartPlugin(config, debugging);
     Baseline();
+  }
+  // Restarts with the spies' entries in place of the host's.
+  void RestartWithSpies(std::map<std::string, void *> spies, const standin::HostConfig &config = {},
+                        bool debugging = false) {
+    host.reset(config);
+    setDebugging(0);
+    Spies() = std::move(spies);
+    REALPluginMain(&SpyResolve);
+    setDebugging(debugging ? 1 : 0);
+    Baseline();
+  }
+  void TearDown() override {
+    ExpectBalanced();
+    PluginTest::TearDown();
+    Spies().clear();
   }
   void Baseline() {
     strings_ = host.live(standin::Kind::String);

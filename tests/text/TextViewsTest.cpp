@@ -264,6 +264,44 @@ TEST_F(TextTest, TextWithoutEncodingKeepsAsciiAndRebuildsTheRestAsLatin1) {
   EXPECT_FALSE(h.hasFailed());
 }
 
+TEST_F(TextTest, TextWithoutEncodingWhoseRebuildFails) {
+  standin::HostConfig config;
+  config.removed = {"REALBuildStringWithEncoding"};
+  Restart(config, true);
+  HostStringRef high(Make(host, "caf\xE9", kREALTextEncodingUnknown));
+  std::vector<std::string> lines = zkv_test::LogLines([&] {
+    rbText t(high.get());
+    EXPECT_TRUE(t.hasFailed());
+    EXPECT_EQ(t.GetText(), nullptr);
+    EXPECT_EQ(host.refCount(high.get()), 1) << "the first string is let go";
+    EXPECT_STREQ(t.GetUTF8(), "");
+    EXPECT_EQ(t.LengthLatin1(), 0);
+    EXPECT_EQ(t.LengthUTF32(), 0);
+  });
+  EXPECT_THAT(lines, testing::ElementsAre("ZKV Debug: REALBuildUnicodeString failed"));
+}
+
+// Counts the host's hand-outs of a string's own bytes.
+int gContentReads = 0;
+const char *CountingGetCString(REALstring s) {
+  ++gContentReads;
+  return text_test::RealEntry<const char *(*)(REALstring)>("StringGetCString")(s);
+}
+
+TEST_F(TextTest, AsciiMarkingReadsTheBytesOnce) {
+  RestartWithSpies({{"StringGetCString", reinterpret_cast<void *>(&CountingGetCString)}});
+  HostStringRef s(Make(host, "plain", kREALTextEncodingWindows));
+  rbText t(s.get());
+  gContentReads = 0;
+  const char *shared = t.GetWindows();
+  EXPECT_EQ(t.GetMacRoman(), shared);
+  EXPECT_EQ(t.GetASCII(), shared);
+  EXPECT_EQ(t.GetUTF8(), shared);
+  EXPECT_EQ(t.GetLatin1(), shared);
+  EXPECT_EQ(t.LengthLatin1(), 5);
+  EXPECT_EQ(gContentReads, 2) << "one read for the test, one for all five views";
+}
+
 TEST_F(TextTest, Utf32FallsBackToUtf16WhenTheHostCannot) {
   standin::HostConfig config;
   config.failStringData = {kREALTextEncodingUTF32};
@@ -310,6 +348,18 @@ TEST_F(TextTest, CopyGivesTheSameTextInEveryView) {
     EXPECT_EQ(text_test::View16(copy), text_test::View16(original));
     EXPECT_EQ(text_test::View32(copy), text_test::View32(original));
   }
+}
+
+TEST_F(TextTest, CopyOfANilTextIsEmpty) {
+  rbText none(nullptr);
+  rbText copy(none);
+  EXPECT_EQ(copy.GetText(), nullptr);
+  EXPECT_EQ(copy.getEncoding(), kREALTextEncodingASCII);
+  EXPECT_EQ(copy.getASCIIOnlyState(), kASCIIOnly);
+  EXPECT_STREQ(copy.GetUTF8(), "");
+  EXPECT_EQ(copy.GetWindowsNil(), nullptr);
+  EXPECT_EQ(copy.LengthUTF16(), 0);
+  EXPECT_EQ(copy.GetUTF32()[0], 0);
 }
 
 TEST_F(TextTest, AssignmentReleasesTheOldTextAndKeepsTheChainLink) {
