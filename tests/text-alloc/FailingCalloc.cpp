@@ -1,0 +1,22 @@
+#include "FailingCalloc.h"
+
+#include <cstdlib>
+
+namespace {
+// Which calloc call from now on fails (1 = the next); 0 = none. The tests
+// run on one thread.
+int gFailingCall = 0;
+}  // namespace
+
+extern "C" void *__real_calloc(size_t count, size_t size);
+extern "C" void *__wrap_calloc(size_t count, size_t size) {
+  if (gFailingCall > 0 && --gFailingCall == 0) return nullptr;
+  return __real_calloc(count, size);
+}
+
+namespace text_alloc {
+
+void FailCallocCall(int n) { gFailingCall = n; }
+bool CallocFailurePending() { return gFailingCall > 0; }
+
+}  // namespace text_alloc
