@@ -182,23 +182,36 @@ bool validElement(int32_t type, const void *h, const char *entry) {
   return true;
 }
 
+// The handle entries: string and object elements are retained while held.
+template <typename H>
+void getHandleValue(const char *entry, const void *a, int64_t index, H *out, std::initializer_list<int32_t> types) {
+  guardedVoid(entry, [&] {
+    if (!out) return violation(std::string(entry) + " was given no place for the value.");
+    *out = static_cast<H>(getHandle(entry, a, index, types));
+  });
+}
+
 void setHandle(const char *entry, const void *a, int64_t index, void *value, std::initializer_list<int32_t> types) {
-  ObjectRec *rec = arrayOf(a, entry, types);
-  if (!rec || !inRange(index, rec->array->count, entry)) return;
-  if (!validElement(rec->array->type, value, entry)) return;
-  void *old = readHandle(*rec->array, index);
-  retainElement(rec->array->type, value, entry);
-  std::memcpy(slot(*rec->array, index), &value, sizeof value);
-  releaseElement(rec->array->type, old, entry);
+  guardedVoid(entry, [&] {
+    ObjectRec *rec = arrayOf(a, entry, types);
+    if (!rec || !inRange(index, rec->array->count, entry)) return;
+    if (!validElement(rec->array->type, value, entry)) return;
+    void *old = readHandle(*rec->array, index);
+    retainElement(rec->array->type, value, entry);
+    std::memcpy(slot(*rec->array, index), &value, sizeof value);
+    releaseElement(rec->array->type, old, entry);
+  });
 }
 
 void insertHandle(const char *entry, const void *a, int64_t index, void *value, std::initializer_list<int32_t> types) {
-  ObjectRec *rec = arrayOf(a, entry, types);
-  if (!rec || !validElement(rec->array->type, value, entry)) return;
-  char *at = insertSlot(*rec, index, entry);
-  if (!at) return;
-  retainElement(rec->array->type, value, entry);
-  std::memcpy(at, &value, sizeof value);
+  guardedVoid(entry, [&] {
+    ObjectRec *rec = arrayOf(a, entry, types);
+    if (!rec || !validElement(rec->array->type, value, entry)) return;
+    char *at = insertSlot(*rec, index, entry);
+    if (!at) return;
+    retainElement(rec->array->type, value, entry);
+    std::memcpy(at, &value, sizeof value);
+  });
 }
 
 const std::initializer_list<int32_t> kStringTypes = {kTypeString};
@@ -327,35 +340,27 @@ void REALInsertArrayValueBoolean(REALarrayBoolean a, int64_t index, bool value) 
 }
 
 void REALGetArrayValueString(REALarrayString a, int64_t index, REALstring *out) {
-  guardedVoid("REALGetArrayValueString", [&] {
-    if (!out) return violation("REALGetArrayValueString was given no place for the value.");
-    *out = static_cast<REALstring>(getHandle("REALGetArrayValueString", a, index, kStringTypes));
-  });
+  getHandleValue("REALGetArrayValueString", a, index, out, kStringTypes);
 }
 
 void REALSetArrayValueString(REALarrayString a, int64_t index, REALstring value) {
-  guardedVoid("REALSetArrayValueString", [&] { setHandle("REALSetArrayValueString", a, index, value, kStringTypes); });
+  setHandle("REALSetArrayValueString", a, index, value, kStringTypes);
 }
 
 void REALInsertArrayValueString(REALarrayString a, int64_t index, REALstring value) {
-  guardedVoid("REALInsertArrayValueString",
-              [&] { insertHandle("REALInsertArrayValueString", a, index, value, kStringTypes); });
+  insertHandle("REALInsertArrayValueString", a, index, value, kStringTypes);
 }
 
 void REALGetArrayValueObject(REALarrayObject a, int64_t index, REALobject *out) {
-  guardedVoid("REALGetArrayValueObject", [&] {
-    if (!out) return violation("REALGetArrayValueObject was given no place for the value.");
-    *out = static_cast<REALobject>(getHandle("REALGetArrayValueObject", a, index, kObjectTypes));
-  });
+  getHandleValue("REALGetArrayValueObject", a, index, out, kObjectTypes);
 }
 
 void REALSetArrayValueObject(REALarrayObject a, int64_t index, REALobject value) {
-  guardedVoid("REALSetArrayValueObject", [&] { setHandle("REALSetArrayValueObject", a, index, value, kObjectTypes); });
+  setHandle("REALSetArrayValueObject", a, index, value, kObjectTypes);
 }
 
 void REALInsertArrayValueObject(REALarrayObject a, int64_t index, REALobject value) {
-  guardedVoid("REALInsertArrayValueObject",
-              [&] { insertHandle("REALInsertArrayValueObject", a, index, value, kObjectTypes); });
+  insertHandle("REALInsertArrayValueObject", a, index, value, kObjectTypes);
 }
 
 }  // namespace standin

@@ -10,18 +10,7 @@
 namespace standin {
 namespace {
 
-ObjectRec *folderItem(const void *f, const char *entry) {
-  if (!f) {
-    violation(std::string(entry) + " was given a nil folder item.");
-    return nullptr;
-  }
-  ObjectRec *rec = liveObject(f, entry);
-  if (rec && !isA(*rec, "FolderItem")) {
-    violation(std::string(entry) + " was given an object of class " + rec->cls->name + ", not a FolderItem.");
-    return nullptr;
-  }
-  return rec;
-}
+ObjectRec *folderItem(const void *f, const char *entry) { return liveObjectOfClass(f, "FolderItem", "folder item", entry); }
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

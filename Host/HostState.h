@@ -190,6 +190,9 @@ void retainObject(const void *o, const char *entry);
 void releaseObject(const void *o, const char *entry);
 bool isA(const ClassInfo *c, const ClassInfo *ancestor);
 bool isA(const ObjectRec &rec, std::string_view className);
+// The live object o when it is a className; null (and a violation calling a
+// nil o "a nil <nilName>") otherwise.
+ObjectRec *liveObjectOfClass(const void *o, const char *className, const char *nilName, const char *entry);
 // Registers a plug-in class or control; null (and a violation) on a clash.
 ClassInfo *addClass(std::unique_ptr<ClassInfo> info);
 // Adds the framework classes (FrameworkClasses.cpp).

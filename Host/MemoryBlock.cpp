@@ -9,18 +9,7 @@
 namespace standin {
 namespace {
 
-ObjectRec *block(const void *m, const char *entry) {
-  if (!m) {
-    violation(std::string(entry) + " was given a nil memory block.");
-    return nullptr;
-  }
-  ObjectRec *rec = liveObject(m, entry);
-  if (rec && !isA(*rec, "MemoryBlock")) {
-    violation(std::string(entry) + " was given an object of class " + rec->cls->name + ", not a MemoryBlock.");
-    return nullptr;
-  }
-  return rec;
-}
+ObjectRec *block(const void *m, const char *entry) { return liveObjectOfClass(m, "MemoryBlock", "memory block", entry); }
 
 // Larger blocks fail as an exhausted allocator would (and a sanitizer
 // build would abort on the request instead).

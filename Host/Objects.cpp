@@ -118,6 +118,19 @@ ObjectRec *liveObject(const void *o, const char *entry) {
   return rec;
 }
 
+ObjectRec *liveObjectOfClass(const void *o, const char *className, const char *nilName, const char *entry) {
+  if (!o) {
+    violation(std::string(entry) + " was given a nil " + nilName + ".");
+    return nullptr;
+  }
+  ObjectRec *rec = liveObject(o, entry);
+  if (rec && !isA(*rec, className)) {
+    violation(std::string(entry) + " was given an object of class " + rec->cls->name + ", not a " + className + ".");
+    return nullptr;
+  }
+  return rec;
+}
+
 int64_t &refCountField(const ObjectRec &rec) { return *reinterpret_cast<int64_t *>(rec.memory + kRefCountOffset); }
 
 REALobject allocateObject(ClassInfo *c, size_t instanceBytes) {

@@ -106,6 +106,28 @@ ObjectRec *target(REALobject o, const char *name, const char *entry) {
   return liveObject(o, entry);
 }
 
+// The target of a getter, which also needs a place for the value.
+template <typename V>
+ObjectRec *readTarget(REALobject o, const char *name, V *out, const char *entry) {
+  ObjectRec *rec = target(o, name, entry);
+  if (!rec) return nullptr;
+  if (!out) {
+    violation(std::string(entry) + " was given no place for the value.");
+    return nullptr;
+  }
+  return rec;
+}
+
+// A property no class on the chain declares may be a framework property;
+// false when there is none of that name either.
+template <typename V>
+bool viaFramework(bool (*native)(ObjectRec &, const ClassInfo *, const char *, V, bool *), ObjectRec &rec,
+                  const char *name, V value) {
+  bool found = false;
+  bool ok = native(rec, rec.cls, name, value, &found);
+  return found && ok;
+}
+
 // Custom integer accessors are called with the exact type of the property.
 template <typename V>
 int64_t getAs(REALproc getter, REALobject o, intptr_t param) {
@@ -162,18 +184,10 @@ void releaseStandardStrings(ObjectRec &rec, const std::vector<ClassInfo *> &chai
 bool REALGetPropValueString(REALobject o, const char *name, REALstring *out) {
   const char *entry = "REALGetPropValueString";
   return guarded(entry, false, [&] {
-    ObjectRec *rec = target(o, name, entry);
+    ObjectRec *rec = readTarget(o, name, out, entry);
     if (!rec) return false;
-    if (!out) {
-      violation(std::string(entry) + " was given no place for the value.");
-      return false;
-    }
     Found f = findProperty(rec->cls, name);
-    if (!f.property) {
-      bool found = false;
-      bool ok = nativeGetString(*rec, rec->cls, name, out, &found);
-      return found && ok;
-    }
+    if (!f.property) return viaFramework(nativeGetString, *rec, name, out);
     PropType t = typeOf(f.property->type);
     if (t.kind != ValueKind::String) return mismatch(entry, f, "String");
     if (!f.property->getter) return false;
@@ -201,18 +215,10 @@ bool REALGetPropValueString(REALobject o, const char *name, REALstring *out) {
 bool REALGetPropValueInteger(REALobject o, const char *name, int64_t *out) {
   const char *entry = "REALGetPropValueInteger";
   return guarded(entry, false, [&] {
-    ObjectRec *rec = target(o, name, entry);
+    ObjectRec *rec = readTarget(o, name, out, entry);
     if (!rec) return false;
-    if (!out) {
-      violation(std::string(entry) + " was given no place for the value.");
-      return false;
-    }
     Found f = findProperty(rec->cls, name);
-    if (!f.property) {
-      bool found = false;
-      bool ok = nativeGetInteger(*rec, rec->cls, name, out, &found);
-      return found && ok;
-    }
+    if (!f.property) return viaFramework(nativeGetInteger, *rec, name, out);
     PropType t = typeOf(f.property->type);
     if (!isInteger(t)) return mismatch(entry, f, "an integer type");
     if (!f.property->getter) return false;
@@ -234,11 +240,7 @@ bool REALSetPropValueString(REALobject o, const char *name, REALstring value) {
     if (!rec) return false;
     if (value && !liveString(value, entry)) return false;
     Found f = findProperty(rec->cls, name);
-    if (!f.property) {
-      bool found = false;
-      bool ok = nativeSetString(*rec, rec->cls, name, value, &found);
-      return found && ok;
-    }
+    if (!f.property) return viaFramework(nativeSetString, *rec, name, value);
     if (typeOf(f.property->type).kind != ValueKind::String) return mismatch(entry, f, "String");
     if (!f.property->setter) return false;
     if (IsStandardAccessor(f.property->setter)) {
@@ -262,11 +264,7 @@ bool REALSetPropValueInteger(REALobject o, const char *name, int64_t value) {
     ObjectRec *rec = target(o, name, entry);
     if (!rec) return false;
     Found f = findProperty(rec->cls, name);
-    if (!f.property) {
-      bool found = false;
-      bool ok = nativeSetInteger(*rec, rec->cls, name, value, &found);
-      return found && ok;
-    }
+    if (!f.property) return viaFramework(nativeSetInteger, *rec, name, value);
     PropType t = typeOf(f.property->type);
     if (!isInteger(t)) return mismatch(entry, f, "an integer type");
     if (!f.property->setter) return false;

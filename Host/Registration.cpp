@@ -16,10 +16,11 @@ void record(Registration::What what, const void *rec, int32_t version, const std
   state().registrations.push_back(Registration{what, rec, version, name});
 }
 
-std::unique_ptr<ClassInfo> classFrom(const REALclassDefinition &d) {
+// The members a class definition and a control record share by name.
+template <typename Record>
+std::unique_ptr<ClassInfo> commonMembersFrom(const Record &d) {
   auto c = std::make_unique<ClassInfo>();
   c->name = text(d.name);
-  c->superName = text(d.superName);
   c->dataSize = d.dataSize;
   c->constructor = d.constructor;
   c->destructor = d.destructor;
@@ -34,22 +35,13 @@ std::unique_ptr<ClassInfo> classFrom(const REALclassDefinition &d) {
   return c;
 }
 
-std::unique_ptr<ClassInfo> classFrom(const REALcontrol &d) {
-  auto c = std::make_unique<ClassInfo>();
-  c->name = text(d.name);
-  c->dataSize = d.dataSize;
-  c->constructor = d.constructor;
-  c->destructor = d.destructor;
-  c->properties = d.properties;
-  c->propertyCount = d.propertyCount;
-  c->methods = d.methods;
-  c->methodCount = d.methodCount;
-  c->sharedMethods = d.sharedMethods;
-  c->sharedMethodCount = d.sharedMethodCount;
-  c->sharedProperties = d.sharedProperties;
-  c->sharedPropertyCount = d.sharedPropertyCount;
+std::unique_ptr<ClassInfo> classFrom(const REALclassDefinition &d) {
+  auto c = commonMembersFrom(d);
+  c->superName = text(d.superName);
   return c;
 }
+
+std::unique_ptr<ClassInfo> classFrom(const REALcontrol &d) { return commonMembersFrom(d); }
 
 bool present(const void *definition, const char *entry) {
   if (definition) return true;

@@ -40,6 +40,14 @@ void forgetEverything() {
   s.yields = 0;
 }
 
+// How many of the records are still alive.
+template <typename Records>
+size_t aliveIn(const Records &records) {
+  size_t n = 0;
+  for (auto &entry : records) n += entry.second->alive;
+  return n;
+}
+
 }  // namespace
 
 Host &Host::instance() {
@@ -58,22 +66,13 @@ const HostConfig &Host::config() const { return state().config; }
 
 size_t Host::live(Kind kind) const {
   HostLock lock(state().mutex);
-  size_t n = 0;
   switch (kind) {
-    case Kind::String:
-      for (auto &e : state().strings) n += e.second->alive;
-      break;
-    case Kind::Object:
-      for (auto &e : state().objects) n += e.second->alive;
-      break;
-    case Kind::StringData:
-      for (auto &e : state().stringData) n += e.second->alive;
-      break;
-    case Kind::TextData:
-      for (auto &e : state().textData) n += e.second->alive;
-      break;
+    case Kind::String: return aliveIn(state().strings);
+    case Kind::Object: return aliveIn(state().objects);
+    case Kind::StringData: return aliveIn(state().stringData);
+    case Kind::TextData: return aliveIn(state().textData);
   }
-  return n;
+  return 0;
 }
 
 int64_t Host::refCount(const void *handle) const {

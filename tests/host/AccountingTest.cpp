@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "FreshHostTest.h"
 #include "HostEntries.h"
 #include "StandinHost.h"
 
@@ -17,11 +18,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-class AccountingTest : public testing::Test {
- protected:
-  Host &host = Host::instance();
-  void SetUp() override { host.reset(); }
-};
+class AccountingTest : public host_test::FreshHostTest {};
 
 TEST_F(AccountingTest, CountsLocksAndReleasesOfStringsAndObjects) {
   REALstring s = standin::REALBuildString("abc", 3);

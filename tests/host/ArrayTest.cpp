@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "FreshHostTest.h"
 #include "HostEntries.h"
 #include "StandinHost.h"
 
@@ -70,11 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, ArrayLayoutTest,
                                          Layout{"NoVersionEntryNarrow", 2023.05, false, false, true}),
                          [](const testing::TestParamInfo<Layout> &info) { return std::string(info.param.name); });
 
-class ArrayTest : public testing::Test {
- protected:
-  Host &host = Host::instance();
-  void SetUp() override { host.reset(); }
-};
+class ArrayTest : public host_test::FreshHostTest {};
 
 TEST_F(ArrayTest, InsertGrowsAndShiftsAndTheLayoutFollows) {
   auto a = static_cast<REALarrayInt16>(standin::REALCreateArray(kTypeInt16, -1));

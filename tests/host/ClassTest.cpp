@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshHostTest.h"
 #include "HostEntries.h"
 #include "StandinHost.h"
 
@@ -61,11 +62,10 @@ REALmethodDefinition derivedMethods[] = {
     {reinterpret_cast<REALproc>(&describe), nullptr, "Describe() as Integer", 0},
 };
 
-class ClassTest : public testing::Test {
+class ClassTest : public host_test::FreshHostTest {
  protected:
-  Host &host = Host::instance();
   void SetUp() override {
-    host.reset();
+    FreshHostTest::SetUp();
     calls.clear();
     nameField = NameField::ReleaseAndClear;
     gGetterResult = nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "FreshHostTest.h"
 #include "HostEntries.h"
 #include "StandinHost.h"
 
@@ -28,10 +29,8 @@ void raiseInNestedFrame(void *data) {
   *static_cast<REALobject *>(data) = inner;
 }
 
-class ExceptionTest : public testing::Test {
+class ExceptionTest : public host_test::FreshHostTest {
  protected:
-  Host &host = Host::instance();
-  void SetUp() override { host.reset(); }
   void TearDown() override { EXPECT_THAT(host.violations(), testing::IsEmpty()); }
 };
 

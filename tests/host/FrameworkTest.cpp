@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "FreshHostTest.h"
 #include "HostEntries.h"
 #include "StandinHost.h"
 
@@ -16,10 +17,8 @@ namespace {
 using standin::Host;
 using testing::IsEmpty;
 
-class FrameworkTest : public testing::Test {
+class FrameworkTest : public host_test::FreshHostTest {
  protected:
-  Host &host = Host::instance();
-  void SetUp() override { host.reset(); }
   REALstring utf8(const std::string &s) { return host.makeString(s, kREALTextEncodingUTF8); }
 };
 

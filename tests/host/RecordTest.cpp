@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "FreshHostTest.h"
 #include "HostEntries.h"
 #include "StandinHost.h"
 
@@ -158,10 +159,8 @@ TEST_P(RecordFaultTest, IsOneRegistrationViolationNamingRecordAndField) {
 INSTANTIATE_TEST_SUITE_P(Records, RecordFaultTest, testing::ValuesIn(kFaults),
                          [](const testing::TestParamInfo<Fault> &info) { return std::string(info.param.name); });
 
-class RecordTest : public testing::Test {
+class RecordTest : public host_test::FreshHostTest {
  protected:
-  Host &host = Host::instance();
-  void SetUp() override { host.reset(); }
   void TearDown() override { EXPECT_THAT(host.violations(), IsEmpty()); }
 };
 
