@@ -30,105 +30,75 @@ void CheckAttributes(const char *className, const char *memberName, const REALat
   }
 }
 
-void CheckConstants(const char *className, const REALconstant *list, size_t count) {
-  if (count > kMaxListCount) {
-    LogMessageX("Error: constant count out of range for %s: %d.", LogText(className), Printed(count));
-    return;
-  }
-  if (count == 0) return;
-  if (!list) {
-    LogMessageX("Error: Constant %s.%d is NULL.", LogText(className), 0);
-    return;
-  }
-  for (size_t i = 0; i < count; ++i) {
-    const REALconstant &constant = list[i];
-    if (!constant.declaration) {
-      LogMessageX("Error: The constant %s.%d has nil declaration.", LogText(className), Printed(i));
-    }
-    if (!PairedListOk(constant.attributes, constant.attributeCount)) {
-      LogMessageX("Error: The constant %s.%s has the wrong attributeCount value: %d", LogText(className),
-                  LogText(constant.declaration), Printed(constant.attributeCount));
-    }
-    CheckAttributes(className, constant.declaration, constant.attributes, constant.attributeCount);
-  }
-}
-
-void CheckMethods(const char *className, const REALmethodDefinition *list, size_t count) {
-  if (count > kMaxListCount) {
-    LogMessageX("Error: method count out of range for %s: %d.", LogText(className), Printed(count));
-    return;
-  }
-  if (count == 0) return;
-  if (!list) {
-    LogMessageX("Error: method %s.%d is NULL.", LogText(className), 0);
-    return;
-  }
-  for (size_t i = 0; i < count; ++i) {
-    const REALmethodDefinition &method = list[i];
-    if (!method.declaration) {
-      LogMessageX("Error: The method %s.%d has nil declaration.", LogText(className), Printed(i));
-    }
-    if (!method.function) {
-      LogMessageX("Error: The method %s.%s has nil function.", LogText(className), LogText(method.declaration));
-    }
-    if (!PairedListOk(method.attributes, method.attributeCount)) {
-      LogMessageX("Error: The method %s.%s has the wrong attributeCount value: %d", LogText(className),
-                  LogText(method.declaration), Printed(method.attributeCount));
-    }
-    CheckAttributes(className, method.declaration, method.attributes, method.attributeCount);
-  }
-}
-
-void CheckDelegates(const char *className, const REALdelegate *list, size_t count) {
-  if (count > kMaxListCount) {
-    LogMessageX("Error: delegate count out of range for %s: %d.", LogText(className), Printed(count));
-    return;
-  }
-  if (count == 0) return;
-  if (!list) {
-    LogMessageX("Error: delegate %s.%d is NULL.", LogText(className), 0);
-    return;
-  }
-  for (size_t i = 0; i < count; ++i) {
-    const REALdelegate &delegate = list[i];
-    if (!delegate.declaration) {
-      LogMessageX("Error: The delegate %s.%d has nil declaration.", LogText(className), Printed(i));
-    }
-    if (delegate.flags == 0) {
-      LogMessageX("Warning: The delegate %s.%s has 0 for flags.", LogText(className), LogText(delegate.declaration));
-    }
-    if (!PairedListOk(delegate.attributes, delegate.attributeCount)) {
-      LogMessageX("Error: The delegate %s.%s has the wrong attributeCount value: %d", LogText(className),
-                  LogText(delegate.declaration), Printed(delegate.attributeCount));
-    }
-    CheckAttributes(className, delegate.declaration, delegate.attributes, delegate.attributeCount);
-  }
-}
-
-void CheckEvents(const char *className, const REALevent *list, size_t count) {
-  if (count > kMaxListCount) {
-    LogMessageX("Error: event count out of range for %s: %d.", LogText(className), Printed(count));
-    return;
-  }
-  if (count == 0) return;
-  if (!list) {
-    LogMessageX("Error: event %s.%d is NULL.", LogText(className), 0);
-    return;
-  }
-  for (size_t i = 0; i < count; ++i) {
-    const REALevent &event = list[i];
-    if (!event.declaration) {
-      LogMessageX("Error: The event %s.%d has nil declaration.", LogText(className), Printed(i));
-    }
-    if (!PairedListOk(event.attributes, event.attributeCount)) {
-      LogMessageX("Error: The event %s.%s has the wrong attributeCount value: %d", LogText(className),
-                  LogText(event.declaration), Printed(event.attributeCount));
-    }
-    CheckAttributes(className, event.declaration, event.attributes, event.attributeCount);
-  }
-}
-
 namespace {
+
+// The lines of one kind of declared entries; each takes the class name first.
+struct DeclaredTexts {
+  const char *outOfRange;           // then the count
+  const char *missing;              // then 0
+  const char *nilDeclaration;       // then the index
+  const char *wrongAttributeCount;  // then the declaration and the count
+};
+
+constexpr DeclaredTexts kConstantTexts = {
+    "Error: constant count out of range for %s: %d.", "Error: Constant %s.%d is NULL.",
+    "Error: The constant %s.%d has nil declaration.", "Error: The constant %s.%s has the wrong attributeCount value: %d"};
+constexpr DeclaredTexts kMethodTexts = {
+    "Error: method count out of range for %s: %d.", "Error: method %s.%d is NULL.",
+    "Error: The method %s.%d has nil declaration.", "Error: The method %s.%s has the wrong attributeCount value: %d"};
+constexpr DeclaredTexts kDelegateTexts = {
+    "Error: delegate count out of range for %s: %d.", "Error: delegate %s.%d is NULL.",
+    "Error: The delegate %s.%d has nil declaration.", "Error: The delegate %s.%s has the wrong attributeCount value: %d"};
+constexpr DeclaredTexts kEventTexts = {
+    "Error: event count out of range for %s: %d.", "Error: event %s.%d is NULL.",
+    "Error: The event %s.%d has nil declaration.", "Error: The event %s.%s has the wrong attributeCount value: %d"};
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+
+// A count over the limit or a missing list is one line and ends the check;
+// otherwise checkEntry(entry, index) sees every entry.
+template <typename Entry, typename CheckEntry>
+void CheckList(const char *outOfRange, const char *missing, const char *className, const Entry *list, size_t count,
+               CheckEntry checkEntry) {
+  if (count > kMaxListCount) {
+    LogMessageX(outOfRange, LogText(className), Printed(count));
+    return;
+  }
+  if (count == 0) return;
+  if (!list) {
+    LogMessageX(missing, LogText(className), 0);
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) checkEntry(list[i], i);
+}
+
+template <typename Entry>
+void CheckDeclaration(const DeclaredTexts &texts, const char *className, const Entry &entry, size_t index) {
+  if (!entry.declaration) LogMessageX(texts.nilDeclaration, LogText(className), Printed(index));
+}
+
+// The paired attribute list of a declared entry, then its attributes.
+template <typename Entry>
+void CheckEntryAttributes(const DeclaredTexts &texts, const char *className, const Entry &entry) {
+  if (!PairedListOk(entry.attributes, entry.attributeCount)) {
+    LogMessageX(texts.wrongAttributeCount, LogText(className), LogText(entry.declaration),
+                Printed(entry.attributeCount));
+  }
+  CheckAttributes(className, entry.declaration, entry.attributes, entry.attributeCount);
+}
+
+#pragma GCC diagnostic pop
+
+// The list check of constants, events and any other entries that have
+// nothing to check but their declaration and attributes.
+template <typename Entry>
+void CheckDeclaredList(const DeclaredTexts &texts, const char *className, const Entry *list, size_t count) {
+  CheckList(texts.outOfRange, texts.missing, className, list, count, [&](const Entry &entry, size_t i) {
+    CheckDeclaration(texts, className, entry, i);
+    CheckEntryAttributes(texts, className, entry);
+  });
+}
 
 // A double cannot be stored through the host's standard accessors.
 void CheckDoubleAccessors(const char *className, const REALproperty &property) {
@@ -182,15 +152,37 @@ void CheckProperty(const char *className, const REALproperty &property, size_t i
 
 }  // namespace
 
+void CheckConstants(const char *className, const REALconstant *list, size_t count) {
+  CheckDeclaredList(kConstantTexts, className, list, count);
+}
+
+void CheckMethods(const char *className, const REALmethodDefinition *list, size_t count) {
+  const DeclaredTexts &texts = kMethodTexts;
+  CheckList(texts.outOfRange, texts.missing, className, list, count, [&](const REALmethodDefinition &method, size_t i) {
+    CheckDeclaration(texts, className, method, i);
+    if (!method.function) {
+      LogMessageX("Error: The method %s.%s has nil function.", LogText(className), LogText(method.declaration));
+    }
+    CheckEntryAttributes(texts, className, method);
+  });
+}
+
+void CheckDelegates(const char *className, const REALdelegate *list, size_t count) {
+  const DeclaredTexts &texts = kDelegateTexts;
+  CheckList(texts.outOfRange, texts.missing, className, list, count, [&](const REALdelegate &delegate, size_t i) {
+    CheckDeclaration(texts, className, delegate, i);
+    if (delegate.flags == 0) {
+      LogMessageX("Warning: The delegate %s.%s has 0 for flags.", LogText(className), LogText(delegate.declaration));
+    }
+    CheckEntryAttributes(texts, className, delegate);
+  });
+}
+
+void CheckEvents(const char *className, const REALevent *list, size_t count) {
+  CheckDeclaredList(kEventTexts, className, list, count);
+}
+
 void CheckProperties(const char *className, const REALproperty *list, size_t count) {
-  if (count > kMaxListCount) {
-    LogMessageX("Error: property count out of range for %s: %d.", LogText(className), Printed(count));
-    return;
-  }
-  if (count == 0) return;
-  if (!list) {
-    LogMessageX("Error: property %s.%d is NULL.", LogText(className), 0);
-    return;
-  }
-  for (size_t i = 0; i < count; ++i) CheckProperty(className, list[i], i);
+  CheckList("Error: property count out of range for %s: %d.", "Error: property %s.%d is NULL.", className, list, count,
+            [&](const REALproperty &property, size_t i) { CheckProperty(className, property, i); });
 }

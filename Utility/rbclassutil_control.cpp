@@ -6,7 +6,6 @@
 #include "rbclassutil_rules.h"
 
 using rbclassutil::PairedListOk;
-using rbclassutil::Printed;
 
 namespace {
 
@@ -42,12 +41,7 @@ void CheckControlHeader(const REALcontrol &c) {
   if (c.forSystemUse != 0) {
     LogMessageX("Error: The control %s has the wrong forSystemUse value: %d", name, static_cast<int>(c.forSystemUse));
   }
-  struct Rule {
-    bool ok;
-    size_t count;
-    const char *message;
-  };
-  const Rule rules[] = {
+  const rbclassutil::CountRule rules[] = {
       {PairedListOk(c.properties, c.propertyCount), c.propertyCount,
        "Error: The control %s has the wrong propertyCount value: %d"},
       {PairedListOk(c.methods, c.methodCount), c.methodCount, "Error: The control %s has the wrong methodCount value: %d"},
@@ -66,13 +60,7 @@ void CheckControlHeader(const REALcontrol &c) {
        "Error: The control %s has the wrong delegateCount value: %d"},
       {PairedListOk(c.enums, c.enumCount), c.enumCount, "Error: The control %s has the wrong enumCount value: %d"},
   };
-  for (const Rule &rule : rules) {
-    if (rule.ok) continue;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    LogMessageX(rule.message, name, Printed(rule.count));
-#pragma GCC diagnostic pop
-  }
+  rbclassutil::LogCountFaults(c.name, rules);
 }
 
 void AdaptEvents(REALcontrol &c) {
@@ -95,26 +83,15 @@ void AdaptEvents(REALcontrol &c) {
 }  // namespace
 
 void MyREALRegisterControl(REALcontrol *definition) {
-  if (!definition) {
-    LogMessageX("Error: A control registered is nil.");
-    return;
-  }
+  if (!rbclassutil::ReadyToRegister(definition, "Error: A control registered is nil.")) return;
   REALcontrol &c = *definition;
-  if (!gpartname) {
-    LogMessageX("Error: gpartname is nil!? %s", LogText(c.name));
-    return;
-  }
   CheckControlHeader(c);
-  CheckMethods(c.name, c.methods, c.methodCount);
-  CheckProperties(c.name, c.properties, c.propertyCount);
-  CheckConstants(c.name, c.constants, c.constantCount);
-  CheckEvents(c.name, c.events, c.eventCount);
-  CheckMethods(c.name, c.sharedMethods, c.sharedMethodCount);
-  CheckProperties(c.name, c.sharedProperties, c.sharedPropertyCount);
+  rbclassutil::CheckMemberLists(c);
+  rbclassutil::CheckSharedMemberLists(c);
   CheckDelegates(c.name, c.delegates, c.delegateCount);
   rbclassutil::CheckInstanceOffsets(c.name, c.properties, c.propertyCount, c.dataSize);
   CheckTargetFlags(definition);
-  if (c.dataSize % 16 != 0) c.dataSize += 16 - c.dataSize % 16;
+  c.dataSize = rbclassutil::RoundedDataSize(c.dataSize);
   if (c.flags & kAdaptEvents) AdaptEvents(c);
   c.version = REALRecordVersion();
   REALRegisterControl(definition);

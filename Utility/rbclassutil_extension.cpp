@@ -8,12 +8,14 @@
 #include "rbclassutil_modulebuild.h"
 #include "rbclassutil_rules.h"
 
+using rbclassutil::CountRule;
+using rbclassutil::LogCountFaults;
 using rbclassutil::PairedListOk;
-using rbclassutil::Printed;
 
 namespace {
 
-bool Present(const void *list, size_t count) { return count != 0 || list != nullptr; }
+// Neither a list nor a count.
+bool Absent(const void *list, size_t count) { return count == 0 && list == nullptr; }
 
 // What an extension must not have, or may have only with a warning.
 void CheckExtensionHeader(const REALclassDefinition &e) {
@@ -24,62 +26,40 @@ void CheckExtensionHeader(const REALclassDefinition &e) {
   }
   if (!e.name) LogMessageX("Error: A class extension without name.");
   if (e.superName) LogMessageX("Error: A class extension can't have super name: %s", e.superName);
-  if (e.dataSize != 0) {
-    LogMessageX("Error: The class extension %s has the dataSize value: %d", name, Printed(e.dataSize));
-  }
-  if (e.forSystemUse != 0) {
-    LogMessageX("Error: The class extension %s has the wrong forSystemUse value: %d", name, Printed(e.forSystemUse));
-  }
-  if (!PairedListOk(e.properties, e.propertyCount)) {
-    LogMessageX("Error: The class extension %s has the wrong propertyCount value: %d", name, Printed(e.propertyCount));
-  }
-  if (!PairedListOk(e.methods, e.methodCount)) {
-    LogMessageX("Error: The class extension %s has the wrong methodCount value: %d", name, Printed(e.methodCount));
-  }
-  if (Present(e.events, e.eventCount)) {
-    LogMessageX("Error: The class extension %s has events: %d", name, Printed(e.eventCount));
-  }
-  if (Present(e.eventInstances, e.eventInstanceCount)) {
-    LogMessageX("Error: The class extension %s has event instances: %d", name, Printed(e.eventInstanceCount));
-  }
-  if (Present(e.constants, e.constantCount)) {
-    LogMessageX("Error: The class extension %s has constants: %d", name, Printed(e.constantCount));
-  }
-  if (Present(e.sharedProperties, e.sharedPropertyCount)) {
-    LogMessageX("Error: The class extension %s has shared Properties: %d", name, Printed(e.sharedPropertyCount));
-  }
-  if (Present(e.sharedMethods, e.sharedMethodCount)) {
-    LogMessageX("Error: The class extension %s has shared Methods: %d", name, Printed(e.sharedMethodCount));
-  }
-  if (!PairedListOk(e.attributes, e.attributeCount)) {
-    LogMessageX("Error: The class extension %s has wrong attributes: %d", name, Printed(e.attributeCount));
-  }
-  if (Present(e.delegates, e.delegateCount)) {
-    LogMessageX("Error: The class extension %s has delegates %d", name, Printed(e.delegateCount));
-  }
-  if (Present(e.enums, e.enumCount)) {
-    LogMessageX("Error: The class extension %s has enums: %d", name, Printed(e.enumCount));
-  }
+  const CountRule rules[] = {
+      {e.dataSize == 0, e.dataSize, "Error: The class extension %s has the dataSize value: %d"},
+      {e.forSystemUse == 0, e.forSystemUse, "Error: The class extension %s has the wrong forSystemUse value: %d"},
+      {PairedListOk(e.properties, e.propertyCount), e.propertyCount,
+       "Error: The class extension %s has the wrong propertyCount value: %d"},
+      {PairedListOk(e.methods, e.methodCount), e.methodCount,
+       "Error: The class extension %s has the wrong methodCount value: %d"},
+      {Absent(e.events, e.eventCount), e.eventCount, "Error: The class extension %s has events: %d"},
+      {Absent(e.eventInstances, e.eventInstanceCount), e.eventInstanceCount,
+       "Error: The class extension %s has event instances: %d"},
+      {Absent(e.constants, e.constantCount), e.constantCount, "Error: The class extension %s has constants: %d"},
+      {Absent(e.sharedProperties, e.sharedPropertyCount), e.sharedPropertyCount,
+       "Error: The class extension %s has shared Properties: %d"},
+      {Absent(e.sharedMethods, e.sharedMethodCount), e.sharedMethodCount,
+       "Error: The class extension %s has shared Methods: %d"},
+      {PairedListOk(e.attributes, e.attributeCount), e.attributeCount,
+       "Error: The class extension %s has wrong attributes: %d"},
+      {Absent(e.delegates, e.delegateCount), e.delegateCount, "Error: The class extension %s has delegates %d"},
+      {Absent(e.enums, e.enumCount), e.enumCount, "Error: The class extension %s has enums: %d"},
+  };
+  LogCountFaults(e.name, rules);
 }
 
+// Members an extension may have but should not.
 void WarnAboutCounts(const REALclassDefinition &e) {
-  const char *name = LogText(e.name);
-  if (e.propertyCount != 0) {
-    LogMessageX("Warning: The class extension %s has the propertyCount value: %d", name, Printed(e.propertyCount));
-  }
-  if (e.constantCount != 0) {
-    LogMessageX("Warning: The class extension %s has the constantCount value: %d", name, Printed(e.constantCount));
-  }
-  if (e.eventCount != 0) {
-    LogMessageX("Warning: The class extension %s has the eventCount value: %d", name, Printed(e.eventCount));
-  }
-  if (e.sharedPropertyCount != 0) {
-    LogMessageX("Warning: The class extension %s has the sharedProperties value: %d", name,
-                Printed(e.sharedPropertyCount));
-  }
-  if (e.sharedMethodCount != 0) {
-    LogMessageX("Warning: The class extension %s has the sharedMethods value: %d", name, Printed(e.sharedMethodCount));
-  }
+  const CountRule rules[] = {
+      {e.propertyCount == 0, e.propertyCount, "Warning: The class extension %s has the propertyCount value: %d"},
+      {e.constantCount == 0, e.constantCount, "Warning: The class extension %s has the constantCount value: %d"},
+      {e.eventCount == 0, e.eventCount, "Warning: The class extension %s has the eventCount value: %d"},
+      {e.sharedPropertyCount == 0, e.sharedPropertyCount,
+       "Warning: The class extension %s has the sharedProperties value: %d"},
+      {e.sharedMethodCount == 0, e.sharedMethodCount, "Warning: The class extension %s has the sharedMethods value: %d"},
+  };
+  LogCountFaults(e.name, rules);
 }
 
 // One built record per handler; the setter half first.
@@ -138,22 +118,11 @@ void BuildXojoModule(REALclassDefinition *definition) {
 }
 
 void MyREALRegisterClassExtension(REALclassDefinition *definition) {
-  if (!definition) {
-    LogMessageX("Error: A class extension registered is nil.");
-    return;
-  }
+  if (!rbclassutil::ReadyToRegister(definition, "Error: A class extension registered is nil.")) return;
   REALclassDefinition &e = *definition;
-  if (!gpartname) {
-    LogMessageX("Error: gpartname is nil!? %s", LogText(e.name));
-    return;
-  }
   CheckExtensionHeader(e);
-  CheckMethods(e.name, e.methods, e.methodCount);
-  CheckProperties(e.name, e.properties, e.propertyCount);
-  CheckConstants(e.name, e.constants, e.constantCount);
-  CheckEvents(e.name, e.events, e.eventCount);
-  CheckMethods(e.name, e.sharedMethods, e.sharedMethodCount);
-  CheckProperties(e.name, e.sharedProperties, e.sharedPropertyCount);
+  rbclassutil::CheckMemberLists(e);
+  rbclassutil::CheckSharedMemberLists(e);
   CheckDelegates(e.name, e.delegates, e.delegateCount);
   WarnAboutCounts(e);
   if (e.name && e.name[0] >= 'a' && e.name[0] <= 'z') {

@@ -8,41 +8,14 @@
 #include "rbclassutil.h"
 #include "rbclassutil_rules.h"
 
+using rbclassutil::CountRule;
+using rbclassutil::LogCountFaults;
 using rbclassutil::PairedListOk;
 using rbclassutil::Printed;
+using rbclassutil::ReadyToRegister;
+using rbclassutil::RecordGiven;
 
 namespace {
-
-// One list of a record and the limit of the paired-list rule.
-struct ListRule {
-  const void *list;
-  size_t count;
-  size_t limit;
-  const char *message;  // "%s" owner name, "%d" count
-};
-
-void CheckListRules(const char *owner, const ListRule *rules, size_t ruleCount) {
-  for (size_t i = 0; i < ruleCount; ++i) {
-    const ListRule &rule = rules[i];
-    if (PairedListOk(rule.list, rule.count, rule.limit)) continue;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    LogMessageX(rule.message, LogText(owner), Printed(rule.count));
-#pragma GCC diagnostic pop
-  }
-}
-
-// Registration needs the part name that start-up sets.
-bool StartedUp(const char *recordName) {
-  if (gpartname) return true;
-  LogMessageX("Error: gpartname is nil!? %s", LogText(recordName));
-  return false;
-}
-
-size_t RoundedDataSize(size_t dataSize) {
-  const size_t rest = dataSize % 16;
-  return rest == 0 ? dataSize : dataSize + (16 - rest);
-}
 
 void CheckClassHeader(const REALclassDefinition &c) {
   if (c.version != kCurrentREALControlVersion) {
@@ -53,20 +26,26 @@ void CheckClassHeader(const REALclassDefinition &c) {
   if (c.forSystemUse != 0) {
     LogMessageX("Error: The class %s has the wrong forSystemUse value: %d", LogText(c.name), Printed(c.forSystemUse));
   }
-  const ListRule rules[] = {
-      {c.properties, c.propertyCount, 1000, "Error: The class %s has the wrong propertyCount value: %d"},
-      {c.methods, c.methodCount, 1000, "Error: The class %s has the wrong methodCount value: %d"},
-      {c.events, c.eventCount, 1000, "Error: The class %s has the wrong eventCount value: %d"},
-      {c.eventInstances, c.eventInstanceCount, 1000, "Error: The class %s has the wrong eventInstanceCount value: %d"},
-      {c.constants, c.constantCount, 4000, "Error: The class %s has the wrong constantCount value: %d"},
-      {c.sharedProperties, c.sharedPropertyCount, 1000,
+  const CountRule rules[] = {
+      {PairedListOk(c.properties, c.propertyCount), c.propertyCount,
+       "Error: The class %s has the wrong propertyCount value: %d"},
+      {PairedListOk(c.methods, c.methodCount), c.methodCount, "Error: The class %s has the wrong methodCount value: %d"},
+      {PairedListOk(c.events, c.eventCount), c.eventCount, "Error: The class %s has the wrong eventCount value: %d"},
+      {PairedListOk(c.eventInstances, c.eventInstanceCount), c.eventInstanceCount,
+       "Error: The class %s has the wrong eventInstanceCount value: %d"},
+      {PairedListOk(c.constants, c.constantCount, 4000), c.constantCount,
+       "Error: The class %s has the wrong constantCount value: %d"},
+      {PairedListOk(c.sharedProperties, c.sharedPropertyCount), c.sharedPropertyCount,
        "Error: The class %s has the wrong sharedPropertyCounttionCount value: %d"},
-      {c.sharedMethods, c.sharedMethodCount, 1000, "Error: The class %s has the wrong sharedMethodCount value: %d"},
-      {c.attributes, c.attributeCount, 1000, "Error: The class %s has the wrong attributeCount value: %d"},
-      {c.delegates, c.delegateCount, 1000, "Error: The class %s has the wrong delegateCount value: %d"},
-      {c.enums, c.enumCount, 1000, "Error: The class %s has the wrong enumCount value: %d"},
+      {PairedListOk(c.sharedMethods, c.sharedMethodCount), c.sharedMethodCount,
+       "Error: The class %s has the wrong sharedMethodCount value: %d"},
+      {PairedListOk(c.attributes, c.attributeCount), c.attributeCount,
+       "Error: The class %s has the wrong attributeCount value: %d"},
+      {PairedListOk(c.delegates, c.delegateCount), c.delegateCount,
+       "Error: The class %s has the wrong delegateCount value: %d"},
+      {PairedListOk(c.enums, c.enumCount), c.enumCount, "Error: The class %s has the wrong enumCount value: %d"},
   };
-  CheckListRules(c.name, rules, sizeof rules / sizeof rules[0]);
+  LogCountFaults(c.name, rules);
   if (c.superName && c.dataSize != 0 && std::strstr(c.superName, "ZKV")) {
     LogMessageX("Warning: The subclass %s of %s has data size: %d", LogText(c.name), c.superName, Printed(c.dataSize));
   }
@@ -81,49 +60,41 @@ void CheckModuleHeader(const REALmoduleDefinition &m) {
                 kCurrentREALControlVersion);
   }
   if (!m.name) LogMessageX("Error: A module without name.");
-  const ListRule rules[] = {
-      {m.properties, m.propertyCount, 1000, "Error: The module %s has the wrong propertyCount value: %d"},
-      {m.methods, m.methodCount, 1000, "Error: The module %s has the wrong methodCount value: %d"},
-      {m.structures, m.structureCount, 1000, "Error: The module %s has the wrong structureCount value: %d"},
-      {m.enums, m.enumCount, 1000, "Error: The module %s has the wrong enumCount value: %d"},
-      {m.attributes, m.attributeCount, 1000, "Error: The module %s has the wrong attributeCount value: %d"},
-      {m.delegates, m.delegateCount, 1000, "Error: The module %s has the wrong delegateCount value: %d"},
+  const CountRule rules[] = {
+      {PairedListOk(m.properties, m.propertyCount), m.propertyCount,
+       "Error: The module %s has the wrong propertyCount value: %d"},
+      {PairedListOk(m.methods, m.methodCount), m.methodCount, "Error: The module %s has the wrong methodCount value: %d"},
+      {PairedListOk(m.structures, m.structureCount), m.structureCount,
+       "Error: The module %s has the wrong structureCount value: %d"},
+      {PairedListOk(m.enums, m.enumCount), m.enumCount, "Error: The module %s has the wrong enumCount value: %d"},
+      {PairedListOk(m.attributes, m.attributeCount), m.attributeCount,
+       "Error: The module %s has the wrong attributeCount value: %d"},
+      {PairedListOk(m.delegates, m.delegateCount), m.delegateCount,
+       "Error: The module %s has the wrong delegateCount value: %d"},
   };
-  CheckListRules(m.name, rules, sizeof rules / sizeof rules[0]);
+  LogCountFaults(m.name, rules);
 }
 
 }  // namespace
 
 void MyREALRegisterClass(REALclassDefinition *definition) {
-  if (!definition) {
-    LogMessageX("Error: A class registered is nil.");
-    return;
-  }
+  if (!ReadyToRegister(definition, "Error: A class registered is nil.")) return;
   REALclassDefinition &c = *definition;
-  if (!StartedUp(c.name)) return;
   CheckClassHeader(c);
   CheckAttributes("", c.name, c.attributes, c.attributeCount);
-  CheckMethods(c.name, c.methods, c.methodCount);
-  CheckProperties(c.name, c.properties, c.propertyCount);
-  CheckConstants(c.name, c.constants, c.constantCount);
-  CheckEvents(c.name, c.events, c.eventCount);
+  rbclassutil::CheckMemberLists(c);
   CheckDelegates(c.name, c.delegates, c.delegateCount);
-  CheckMethods(c.name, c.sharedMethods, c.sharedMethodCount);
-  CheckProperties(c.name, c.sharedProperties, c.sharedPropertyCount);
+  rbclassutil::CheckSharedMemberLists(c);
   CheckTargetFlags(definition);
   FixFlags(definition);
-  c.dataSize = RoundedDataSize(c.dataSize);
+  c.dataSize = rbclassutil::RoundedDataSize(c.dataSize);
   c.version = REALRecordVersion();
   REALRegisterClass(definition);
 }
 
 void MyREALRegisterModule(REALmoduleDefinition *definition) {
-  if (!definition) {
-    LogMessageX("Error: A module registered is nil.");
-    return;
-  }
+  if (!ReadyToRegister(definition, "Error: A module registered is nil.")) return;
   REALmoduleDefinition &m = *definition;
-  if (!StartedUp(m.name)) return;
   CheckModuleHeader(m);
   CheckMethods(m.name, m.methods, m.methodCount);
   CheckProperties(m.name, m.properties, m.propertyCount);
@@ -138,10 +109,7 @@ void MyREALRegisterModule(REALmoduleDefinition *definition) {
 }
 
 void MyREALRegisterMethod(REALmethodDefinition *method) {
-  if (!method) {
-    LogMessageX("Error: A method registered is nil.");
-    return;
-  }
+  if (!RecordGiven(method, "Error: A method registered is nil.")) return;
   if (!method->declaration) LogMessageX("Error: A method without declaration.");
   if (!method->function) LogMessageX("Error: The method %s has no function.", LogText(method->declaration));
   if (!PairedListOk(method->attributes, method->attributeCount)) {
@@ -153,22 +121,20 @@ void MyREALRegisterMethod(REALmethodDefinition *method) {
 }
 
 void MyREALRegisterInterface(REALinterfaceDefinition *definition) {
-  if (!definition) {
-    LogMessageX("Error: A interface registered is nil.");
-    return;
-  }
+  if (!ReadyToRegister(definition, "Error: A interface registered is nil.")) return;
   REALinterfaceDefinition &i = *definition;
-  if (!StartedUp(i.name)) return;
   if (i.version != kCurrentREALControlVersion) {
     LogMessageX("Error: The interface %s has the wrong kCurrentREALControlVersion: %d vs. %d", LogText(i.name),
                 i.version, kCurrentREALControlVersion);
   }
   if (!i.name) LogMessageX("Error: A interface without name.");
-  const ListRule rules[] = {
-      {i.methods, i.methodCount, 1000, "Error: The interface %s has the wrong methodCount value: %d"},
-      {i.attributes, i.attributeCount, 1000, "Error: The interface %s has the wrong attributeCount value: %d"},
+  const CountRule rules[] = {
+      {PairedListOk(i.methods, i.methodCount), i.methodCount,
+       "Error: The interface %s has the wrong methodCount value: %d"},
+      {PairedListOk(i.attributes, i.attributeCount), i.attributeCount,
+       "Error: The interface %s has the wrong attributeCount value: %d"},
   };
-  CheckListRules(i.name, rules, sizeof rules / sizeof rules[0]);
+  LogCountFaults(i.name, rules);
   CheckAttributes("", i.name, i.attributes, i.attributeCount);
   i.version = REALRecordVersion();
   REALRegisterInterface(definition);

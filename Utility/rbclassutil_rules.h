@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "REALplugin.h"
+#include "rbclassutil.h"
 
 namespace rbclassutil {
 
@@ -30,6 +32,12 @@ inline uint32_t TargetGroup(uint32_t flags) { return flags & kTargetGroupMask; }
 constexpr uint32_t kScopeMask = 0xF0;
 // Scope bit of every method the layer copies into a module it builds.
 constexpr uint32_t kBuiltMethodScope = 0x10;
+
+// Instance data sizes are kept in whole 16-byte steps.
+inline size_t RoundedDataSize(size_t dataSize) {
+  const size_t rest = dataSize % 16;
+  return rest == 0 ? dataSize : dataSize + (16 - rest);
+}
 
 // True on hosts that take class extensions and global methods directly;
 // the others get modules built at run time.
@@ -60,5 +68,45 @@ inline bool UsesStandardAccessor(const REALproperty &property) {
 // "Offset for variable too big" for every standard-accessor property whose
 // offset leaves the instance data; a null list is skipped.
 void CheckInstanceOffsets(const char *owner, const REALproperty *list, size_t count, size_t dataSize);
+
+// Registration needs the part name that start-up sets; false, with the
+// line "Error: gpartname is nil!? <recordName>", before start-up.
+bool StartedUp(const char *recordName);
+
+// False, with the line nilMessage, for a null record.
+bool RecordGiven(const void *record, const char *nilMessage);
+
+// A record given after start-up; otherwise the one line that says why not.
+template <typename Record>
+bool ReadyToRegister(const Record *definition, const char *nilMessage) {
+  return RecordGiven(definition, nilMessage) && StartedUp(definition->name);
+}
+
+// One count rule of a record header: when ok is false, message ("%s" the
+// owner's name, "%d" the count) is logged.
+struct CountRule {
+  bool ok;
+  size_t count;
+  const char *message;
+};
+
+// One line for each broken rule, in the order given.
+void LogCountFaults(const char *owner, std::span<const CountRule> rules);
+
+// The method, property, constant and event lists of a class-like record.
+template <typename Record>
+void CheckMemberLists(const Record &r) {
+  CheckMethods(r.name, r.methods, r.methodCount);
+  CheckProperties(r.name, r.properties, r.propertyCount);
+  CheckConstants(r.name, r.constants, r.constantCount);
+  CheckEvents(r.name, r.events, r.eventCount);
+}
+
+// The shared method and shared property lists of a class-like record.
+template <typename Record>
+void CheckSharedMemberLists(const Record &r) {
+  CheckMethods(r.name, r.sharedMethods, r.sharedMethodCount);
+  CheckProperties(r.name, r.sharedProperties, r.sharedPropertyCount);
+}
 
 }  // namespace rbclassutil

@@ -54,16 +54,7 @@ TEST_F(ControlTest, HeaderAndListLinesInTheirOrder) {
   REALcontrol c = Control(nullptr);
   c.version = 14;
   c.forSystemUse = 1;
-  c.properties = SomeList<REALproperty>();
-  c.methods = SomeList<REALmethodDefinition>();
-  c.events = SomeList<REALevent>();
-  c.eventInstances = SomeList<REALeventInstance>();
-  c.constants = SomeList<REALconstant>();
-  c.sharedMethods = SomeList<REALmethodDefinition>();
-  c.sharedProperties = SomeList<REALproperty>();
-  c.attributes = SomeList<REALattribute>();
-  c.delegates = SomeList<REALdelegate>();
-  c.enums = SomeList<REALenum>();
+  PresentEmptyLists(c);
   EXPECT_THAT(LogLines([&] { MyREALRegisterControl(&c); }),
               ElementsAre("Error: The control (null) has the wrong kCurrentREALControlVersion: 14 vs. 15",
                           "Error: A control without name.",

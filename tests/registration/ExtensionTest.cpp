@@ -160,10 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Gates, ExtensionGateTest,
                                          ExtensionGate{2021.03, 13, true}, ExtensionGate{kBefore3000, 13, true},
                                          ExtensionGate{k3000, 13, false}),
                          [](const testing::TestParamInfo<ExtensionGate> &info) {
-                           std::string name = std::to_string(info.param.hostVersion);
-                           for (char &c : name)
-                             if (c == '.') c = '_';
-                           return "Host" + name;
+                           return HostVersionName(info.param.hostVersion);
                          });
 
 TEST_F(RegistrationTest, ExtensionFaultsAreLoggedAndRegistrationGoesOn) {
@@ -225,16 +222,7 @@ TEST_F(RegistrationTest, ExtensionHeaderLinesInTheirOrder) {
   e.superName = "Object";
   e.dataSize = 8;
   e.forSystemUse = 2;
-  e.properties = SomeList<REALproperty>();
-  e.methods = SomeList<REALmethodDefinition>();
-  e.events = SomeList<REALevent>();
-  e.eventInstances = SomeList<REALeventInstance>();
-  e.constants = SomeList<REALconstant>();
-  e.sharedProperties = SomeList<REALproperty>();
-  e.sharedMethods = SomeList<REALmethodDefinition>();
-  e.attributes = SomeList<REALattribute>();
-  e.delegates = SomeList<REALdelegate>();
-  e.enums = SomeList<REALenum>();
+  PresentEmptyLists(e);
   EXPECT_THAT(LogLines([&] { MyREALRegisterClassExtension(&e); }),
               ElementsAre("Error: The class extension (null) has the wrong kCurrentREALControlVersion: 14 vs. 15",
                           "Error: A class extension without name.",

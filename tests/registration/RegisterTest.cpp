@@ -159,6 +159,29 @@ TEST_F(RegisterTest, WithoutStartUpNothingIsRegistered) {
   EXPECT_EQ(k.version, kCurrentREALControlVersion);
 }
 
+// A null record is one line and registers nothing; the line comes before
+// the start-up check.
+TEST_F(RegisterTest, NullRecordsAreOneLineEach) {
+  const std::vector<std::string> expected = {
+      "Error: A class registered is nil.",     "Error: A module registered is nil.",
+      "Error: A interface registered is nil.", "Error: A class extension registered is nil.",
+      "Error: A control registered is nil."};
+  const char *partName = gpartname;
+  for (const char *part : {partName, static_cast<const char *>(nullptr)}) {
+    gpartname = part;
+    const auto lines = LogLines([] {
+      MyREALRegisterClass(nullptr);
+      MyREALRegisterModule(nullptr);
+      MyREALRegisterInterface(nullptr);
+      MyREALRegisterClassExtension(nullptr);
+      MyREALRegisterControl(nullptr);
+    });
+    gpartname = partName;
+    EXPECT_THAT(lines, testing::ElementsAreArray(expected)) << (part ? "started" : "not started");
+  }
+  EXPECT_THAT(Registered(), IsEmpty());
+}
+
 TEST_F(RegisterTest, ModuleMembersGetProtectedScopeAndDefaultFlags) {
   REALmethodDefinition methods[] = {Method("A"), Method("B", 0x14)};
   REALproperty properties[] = {StoredProperty("P", "Integer", 0)};
@@ -308,12 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GateCase{kBefore2013, 10, false, 0x4, 0x4}, GateCase{k2013, 11, true, 0x4, 0x4},
                     GateCase{kBefore202002, 13, true, 0x4, 0x4}, GateCase{k202002, 13, true, 0x308, 0x4},
                     GateCase{kBefore3000, 13, true, 0x308, 0x4}, GateCase{k3000, 13, false, 0x308, 0x4}),
-    [](const testing::TestParamInfo<GateCase> &info) {
-      std::string name = std::to_string(info.param.hostVersion);
-      for (char &c : name)
-        if (c == '.') c = '_';
-      return "Host" + name;
-    });
+    [](const testing::TestParamInfo<GateCase> &info) { return HostVersionName(info.param.hostVersion); });
 
 TEST_F(RegisterTest, EmptyOrMissingMethodArraysRegisterNothing) {
   REALmethodDefinition method = Method("M");
@@ -341,20 +359,10 @@ REALevent *Events(size_t n) {
   return events;
 }
 
-// Every list present with count 0 breaks the paired-list rule without
-// anything being read.
+// Every list present with count 0.
 TEST_F(RegisterTest, ClassListLinesInTheirOrder) {
   REALclassDefinition c = Class(nullptr);
-  c.properties = SomeList<REALproperty>();
-  c.methods = SomeList<REALmethodDefinition>();
-  c.events = SomeList<REALevent>();
-  c.eventInstances = SomeList<REALeventInstance>();
-  c.constants = SomeList<REALconstant>();
-  c.sharedProperties = SomeList<REALproperty>();
-  c.sharedMethods = SomeList<REALmethodDefinition>();
-  c.attributes = SomeList<REALattribute>();
-  c.delegates = SomeList<REALdelegate>();
-  c.enums = SomeList<REALenum>();
+  PresentEmptyLists(c);
   EXPECT_THAT(LogLines([&] { MyREALRegisterClass(&c); }),
               ElementsAre("Error: A class without name.",
                           "Error: The class (null) has the wrong propertyCount value: 0",

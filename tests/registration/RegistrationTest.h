@@ -52,6 +52,22 @@ Entry *SomeList() {
   return entries;
 }
 
+// Every list of a class, extension or control present with count 0: each
+// breaks the paired-list rule without anything being read.
+template <typename Record>
+void PresentEmptyLists(Record &record) {
+  record.properties = SomeList<REALproperty>();
+  record.methods = SomeList<REALmethodDefinition>();
+  record.events = SomeList<REALevent>();
+  record.eventInstances = SomeList<REALeventInstance>();
+  record.constants = SomeList<REALconstant>();
+  record.sharedProperties = SomeList<REALproperty>();
+  record.sharedMethods = SomeList<REALmethodDefinition>();
+  record.attributes = SomeList<REALattribute>();
+  record.delegates = SomeList<REALdelegate>();
+  record.enums = SomeList<REALenum>();
+}
+
 // A handler that is never called.
 inline void NoOp() {}
 inline REALproc Handler() { return &NoOp; }
@@ -74,6 +90,14 @@ inline REALproperty StoredProperty(const char *name, const char *type, intptr_t 
   property.setter = REALstandardAccessor();
   property.param = offset;
   return property;
+}
+
+// A test name for a host version: "Host2013_000000".
+inline std::string HostVersionName(double hostVersion) {
+  std::string name = std::to_string(hostVersion);
+  for (char &c : name)
+    if (c == '.') c = '_';
+  return "Host" + name;
 }
 
 // The prefixed line of the one-text LogMessage.
