@@ -1,20 +1,9 @@
 // Running out of memory while a module is built: the warning line, nothing
 // registered, no crash.
-#include <cstdlib>
 #include <string>
 
+#include "FailingCalloc.h"
 #include "RegistrationTest.h"
-
-namespace {
-// Which calloc call from now on fails (1 = the next); 0 = none.
-int gFailingCall = 0;
-}  // namespace
-
-extern "C" void *__real_calloc(size_t count, size_t size);
-extern "C" void *__wrap_calloc(size_t count, size_t size) {
-  if (gFailingCall > 0 && --gFailingCall == 0) return nullptr;
-  return __real_calloc(count, size);
-}
 
 namespace zkv_test {
 namespace {
@@ -26,15 +15,15 @@ class AllocationFailureTest : public RegistrationTest {
  protected:
   void SetUp() override { StartOn(k2013); }
   void TearDown() override {
-    gFailingCall = 0;
+    FailCallocCall(0);
     RegistrationTest::TearDown();
   }
   // Runs fn with the n-th calloc call from now failing.
   std::vector<std::string> FailingCall(int n, const std::function<void()> &fn) {
     return LogLines([&] {
-      gFailingCall = n;
+      FailCallocCall(n);
       fn();
-      gFailingCall = 0;
+      FailCallocCall(0);
     });
   }
 };

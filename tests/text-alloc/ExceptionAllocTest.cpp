@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "FailingCalloc.h"
+#include "AllocTest.h"
 #include "rbException.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "FailingCalloc.h"
+#include "AllocTest.h"
 #include "rbData.h"
 #include "rbText.h"
 #include "rbUtil.h"

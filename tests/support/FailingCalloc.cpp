@@ -3,8 +3,7 @@
 #include <cstdlib>
 
 namespace {
-// Which calloc call from now on fails (1 = the next); 0 = none. The tests
-// run on one thread.
+// Which calloc call from now on fails (1 = the next); 0 = none.
 int gFailingCall = 0;
 }  // namespace
 
@@ -14,9 +13,9 @@ extern "C" void *__wrap_calloc(size_t count, size_t size) {
   return __real_calloc(count, size);
 }
 
-namespace text_alloc {
+namespace zkv_test {
 
 void FailCallocCall(int n) { gFailingCall = n; }
 bool CallocFailurePending() { return gFailingCall > 0; }
 
-}  // namespace text_alloc
+}  // namespace zkv_test

@@ -1,18 +1,17 @@
-// A calloc that fails on request, and a text fixture that runs code under it.
+// A text fixture that runs code with the next calloc call failing.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "FailingCalloc.h"
 #include "TextTestSupport.h"
 
 namespace text_alloc {
 
-// Makes the n-th calloc call from now fail (1 = the next); 0 disarms.
-void FailCallocCall(int n);
-// True while an armed failure has not been reached.
-bool CallocFailurePending();
+using zkv_test::CallocFailurePending;
+using zkv_test::FailCallocCall;
 
 class AllocTest : public text_test::TextTest {
  protected:
