@@ -19,8 +19,12 @@ need g++-aarch64-linux-gnu has aarch64-linux-gnu-g++
 need qemu-user has qemu-aarch64
 need googletest test -f /usr/src/googletest/CMakeLists.txt
 need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
-# iconv modules for the aarch64 programs under qemu (the cross sysroot has none).
+# The arm64 runtime the aarch64 programs run on under qemu: loader, libc, libm
+# and iconv modules of one glibc build, and the C++ runtime built against it
+# (the cross sysroot is for linking only; see cmake/aarch64-linux-gnu.cmake).
 need libc6:arm64 test -f /usr/lib/aarch64-linux-gnu/gconv/CP1252.so
+need libstdc++6:arm64 test -f /usr/lib/aarch64-linux-gnu/libstdc++.so.6
+need libgcc-s1:arm64 test -f /usr/lib/aarch64-linux-gnu/libgcc_s.so.1
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
