@@ -45,13 +45,21 @@ template <typename Unit> Unit *CopyUnits(const Unit *units, int64_t n) {
   return block;
 }
 
+// An empty view stands for an empty path only when the string is empty: a
+// conversion that failed or ran out of memory leaves its view empty too.
+bool IsEmptyString(REALstring path, const rbText &text) {
+  if (text.hasFailed()) return false;
+  size_t bytes = 0;
+  REALGetStringContents(path, &bytes);
+  return bytes == 0;
+}
+
 template <typename Unit> Unit *PathCopy(REALstring path) {
   if (!path) return nullptr;
   rbText text(path);
   const Unit *units = PathView<Unit>::Units(text);
   const int64_t n = PathView<Unit>::Length(text);
-  // An empty view of a string that could not be converted is no path.
-  if (n == 0 && text.hasFailed()) return nullptr;
+  if (n == 0 && !IsEmptyString(path, text)) return nullptr;
   return CopyUnits(units, n);
 }
 
