@@ -39,10 +39,18 @@ std::optional<std::string> nativePath(const std::string &path, int64_t pathMode)
   return out;
 }
 
+void record(FolderItemCall::Via via, REALstring path, int64_t pathMode, bool followAlias) {
+  state().folderItemCalls.push_back({via, stringUtf8(path), pathMode, followAlias});
+}
+
 void construct(REALobject self, REALstring path, int64_t pathMode) {
   ObjectRec *rec = folderItem(self, "FolderItem.Constructor");
   if (!rec) return;
   if (path && !liveString(path, "FolderItem.Constructor")) return;
+  if (state().config.folderItemConstructorRaises) {
+    raiseNew("UnsupportedOperationException", "The folder item could not be made.");
+    return;
+  }
   auto native = nativePath(stringUtf8(path), pathMode);
   if (!native) {
     raiseNew("UnsupportedOperationException", "The path is empty or not a usable path for this path mode.");
@@ -51,12 +59,18 @@ void construct(REALobject self, REALstring path, int64_t pathMode) {
   rec->path = *native;
 }
 
-void constructor3(REALobject self, REALstring path, int64_t pathMode, bool) {
-  guardedVoid("FolderItem.Constructor", [&] { construct(self, path, pathMode); });
+void constructor3(REALobject self, REALstring path, int64_t pathMode, bool followAlias) {
+  guardedVoid("FolderItem.Constructor", [&] {
+    record(FolderItemCall::Via::ConstructorWithAlias, path, pathMode, followAlias);
+    construct(self, path, pathMode);
+  });
 }
 
 void constructor2(REALobject self, REALstring path, int64_t pathMode) {
-  guardedVoid("FolderItem.Constructor", [&] { construct(self, path, pathMode); });
+  guardedVoid("FolderItem.Constructor", [&] {
+    record(FolderItemCall::Via::Constructor, path, pathMode, false);
+    construct(self, path, pathMode);
+  });
 }
 
 REALobject newFolderItem(const std::string &path) {
@@ -85,9 +99,10 @@ REALobject trueItem(REALobject self, int64_t index) {
   });
 }
 
-REALobject lookUp(const char *entry, REALstring path, int64_t pathMode) {
+REALobject lookUp(const char *entry, FolderItemCall::Via via, REALstring path, int64_t pathMode) {
   return guarded(entry, REALobject(nullptr), [&]() -> REALobject {
     if (path && !liveString(path, entry)) return nullptr;
+    record(via, path, pathMode, false);
     auto native = nativePath(stringUtf8(path), pathMode);
     return native ? newFolderItem(*native) : nullptr;
   });
@@ -104,10 +119,12 @@ std::vector<NativeMethod> folderItemMethods() {
   };
 }
 
-REALobject GetFolderItemGlobal(REALstring path, int64_t pathMode) { return lookUp("GetFolderItem", path, pathMode); }
+REALobject GetFolderItemGlobal(REALstring path, int64_t pathMode) {
+  return lookUp("GetFolderItem", FolderItemCall::Via::GetFolderItem, path, pathMode);
+}
 
 REALobject GetTrueFolderItemGlobal(REALstring path, int64_t pathMode) {
-  return lookUp("GetTrueFolderItem", path, pathMode);
+  return lookUp("GetTrueFolderItem", FolderItemCall::Via::GetTrueFolderItem, path, pathMode);
 }
 
 REALstring REALpathFromFolderItem(REALfolderItem f) {
@@ -120,6 +137,11 @@ REALstring REALpathFromFolderItem(REALfolderItem f) {
 REALfolderItem Host::makeFolderItem(const std::string &path) {
   HostLock lock(state().mutex);
   return static_cast<REALfolderItem>(newFolderItem(path));
+}
+
+std::vector<FolderItemCall> Host::folderItemCalls() const {
+  HostLock lock(state().mutex);
+  return state().folderItemCalls;
 }
 
 std::string Host::folderItemPath(REALfolderItem f) const {

@@ -126,6 +126,7 @@ struct State {
   std::vector<REALobject> frames;
   REALobject topPending = nullptr;
   int yields = 0;
+  std::vector<FolderItemCall> folderItemCalls;
 };
 
 // The one state of the process.

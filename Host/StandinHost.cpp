@@ -38,6 +38,7 @@ void forgetEverything() {
   s.pluginVersion.reset();
   clearExceptions();
   s.yields = 0;
+  s.folderItemCalls.clear();
 }
 
 // How many of the records are still alive.

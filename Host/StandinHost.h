@@ -34,6 +34,9 @@ struct HostConfig {
   MemoryBlockConstructor memoryBlockConstructor = MemoryBlockConstructor::Normal;
   // Encoding codes for which REALGetStringData answers false.
   std::set<uint32_t> failStringData;
+  // The FolderItem constructors raise an UnsupportedOperationException (and,
+  // as every raise, return normally).
+  bool folderItemConstructorRaises = false;
 };
 
 // What the host keeps count of.
@@ -46,6 +49,15 @@ struct Registration {
   const void *record;       // the record pointer the library passed
   int32_t versionReceived;  // the record's version field at the call (0 where none)
   std::string name;         // the record's name (declaration for a method)
+};
+
+// A call of a FolderItem lookup or constructor, as the host received it.
+struct FolderItemCall {
+  enum class Via { GetFolderItem, GetTrueFolderItem, ConstructorWithAlias, Constructor };
+  Via via;
+  std::string path;  // UTF-8
+  int64_t pathMode = 0;
+  bool followAlias = false;  // the three-argument constructor's argument
 };
 
 // An exception raised by the library and not yet taken.
@@ -96,6 +108,8 @@ class Host {
   void *instanceData(REALobject o) const;
   REALfolderItem makeFolderItem(const std::string &path);
   std::string folderItemPath(REALfolderItem f) const;
+  // The lookups and constructors of FolderItem called since reset, in order.
+  std::vector<FolderItemCall> folderItemCalls() const;
   REALmemoryBlock makeMemoryBlock(int64_t size);
 
   // --- Exceptions ---
