@@ -150,6 +150,9 @@ class rbText {
 
  private:
   void Construct(REALstring s);
+  void ConstructCopy(const rbText &other);
+  template <typename F>
+  void ReleasingOnThrow(F construct);
   void Release();
   void BorrowHostBytes(int view, const char *bytes, size_t count);
   void ResetView(int view);

@@ -246,9 +246,9 @@ void rbText::ConvertViaUTF8(int view) {
   const int64_t blockSize = view == kViewUTF16 ? 2 * (int64_t{n} + 8) : 4 * (int64_t{n} + 4);
   void *block = AllocateClearMemory(blockSize);
   if (!block) return;
-  const rbtext::DecodeResult result =
-      view == kViewUTF16 ? rbtext::DecodeUTF8ToUTF16(bytes, n, static_cast<uint16_t *>(block))
-                         : rbtext::DecodeUTF8ToUTF32(bytes, n, static_cast<rbUTF32Unit *>(block));
+  const rbunicode::DecodeResult result =
+      view == kViewUTF16 ? rbunicode::DecodeUTF8ToUTF16(bytes, n, static_cast<uint16_t *>(block))
+                         : rbunicode::DecodeUTF8ToUTF32(bytes, n, static_cast<rbUTF32Unit *>(block));
   if (!result.complete && getDebugging()) LogMessage("Illegal UTF-8 sequence!", result.badOffset);
   buffer[view] = block;
   data[view] = block;
@@ -270,7 +270,7 @@ void rbText::ConvertUTF32_viaUTF16() {
   const uint32_t n = static_cast<uint32_t>(length[kViewUTF16]);
   auto *block = static_cast<rbUTF32Unit *>(AllocateClearMemory(4 * (int64_t{n} + 4)));
   if (!block) return;
-  const uint32_t written = rbtext::JoinUTF16ToUTF32(static_cast<const uint16_t *>(data[kViewUTF16]), n, block);
+  const uint32_t written = rbunicode::JoinUTF16ToUTF32(static_cast<const uint16_t *>(data[kViewUTF16]), n, block);
   buffer[v] = block;
   data[v] = block;
   length[v] = written;
