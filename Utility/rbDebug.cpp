@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "rbNonliteralFormat.h"
 #include "rbclassutil_start.h"
 
 namespace {
@@ -128,10 +129,7 @@ void OpenDebugFileMode(const char *mode) {
   CloseDebugFile();
   char path[260] = {};
   for (const char *candidate : kDebugFileCandidates) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    snprintf(path, 258, candidate, LogText(gpartname));
-#pragma GCC diagnostic pop
+    ZKV_NONLITERAL_FORMAT(snprintf(path, 258, candidate, LogText(gpartname)));
     if (FILE *file = OpenLogFile(path, mode)) {
       gDebugFile.store(file, std::memory_order_relaxed);
       return;

@@ -160,8 +160,12 @@ class rbText {
   void ConvertSingleByte(int view);
   void ConvertDirect(int view, uint32_t code);
   void FixZeroByte(int view);
-  void NormaliseUTF16();
-  void NormaliseUTF32();
+  // Aligns, terminates and puts into machine order a wide view (Unit:
+  // uint16_t or rbUTF32Unit); drops a leading byte-order mark.
+  template <typename Unit>
+  void NormaliseWide();
+  template <typename Unit>
+  void SwapWide();
   void ConvertASCIIWidened(int view);
   void ConvertViaUTF8(int view);
   void EnsureConverted(int view);
