@@ -122,8 +122,9 @@ class Host {
   int yieldCount() const;
 
   // --- Fault injection (Faults.h) ---
-  // Arms entry (the resolver's name, e.g. "REALBuildString"): its nth call
-  // from now (Once), or every call from the nth on (FromNth), fails or throws
+  // Arms entry (the resolver's name, e.g. "REALBuildString"; a framework
+  // method by its label, e.g. "MemoryBlock.Constructor"): its nth call from
+  // now (Once), or every call from the nth on (FromNth), fails or throws
   // instead of doing its work. Faults stay armed until clearFaults or reset.
   void injectFault(const std::string &entry, FaultAction action, int nth = 1,
                    FaultRepeat repeat = FaultRepeat::Once);
