@@ -38,6 +38,8 @@ void forgetEverything() {
   s.pluginVersion.reset();
   clearExceptions();
   s.yields = 0;
+  s.arrayCalls.clear();
+  s.heldArrays.clear();
 }
 
 // How many of the records are still alive.
