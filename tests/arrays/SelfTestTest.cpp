@@ -4,6 +4,7 @@
 // outcome is process-wide, so every case needs a process of its own (ctest
 // runs each case alone).
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PluginFixture.h"
@@ -144,6 +145,20 @@ TEST_F(SelfTestAlone, AFailedTestIsSilentWithTheFlagOff) {
   auto lines = zkv_test::LogLines([&] { EXPECT_EQ(GetArrayBasePointer(a), nullptr); });
   EXPECT_THAT(lines, IsEmpty());
   EXPECT_FALSE(host.pendingException().has_value());
+  REALUnlockObject(a);
+}
+
+// Readers on several threads at once: one of them runs the test, the others
+// find it started and take the host path meanwhile.
+TEST_F(SelfTestAlone, ThreadsTogetherStartTheTestOnce) {
+  StartPlugin();
+  REALarrayInteger a = REALCreateArrayInteger(0);
+  host.takeArrayCalls();
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 4; ++i) readers.emplace_back([a] { GetArrayBasePointer(a); });
+  for (auto &t : readers) t.join();
+  EXPECT_EQ(host.takeArrayCalls()["REALCreateArray"], 1);
+  EXPECT_NE(GetArrayBasePointer(a), nullptr);
   REALUnlockObject(a);
 }
 
