@@ -4,7 +4,7 @@ PRESETS := native asan aarch64
 JOBS ?= $(shell nproc)
 PLUGIN := libZKVMacOSX.Linux32.so.21016
 
-.PHONY: all deps run check $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS)) clean
+.PHONY: all deps bench-deps bench run check $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS)) clean
 
 all: build-native
 
@@ -23,5 +23,14 @@ run: build-native
 
 check: $(addprefix test-,$(PRESETS))
 
+# The benchmarks need Google Benchmark and ICU, which nothing else needs.
+bench-deps:
+	@bash cmake/install-deps.sh bench
+
+bench: bench-deps
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench -j $(JOBS)
+	build/bench/zkv-bench
+
 clean:
-	rm -rf $(addprefix build/,$(PRESETS))
+	rm -rf $(addprefix build/,$(PRESETS)) build/bench

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
+# With the argument "bench": those the benchmarks need.
 set -euo pipefail
+mode=${1:-build}
 
 missing=()
 need() {  # need PACKAGE TEST...: PACKAGE is missing unless TEST succeeds
@@ -10,6 +12,14 @@ need() {  # need PACKAGE TEST...: PACKAGE is missing unless TEST succeeds
 }
 has() { command -v "$1"; }
 
+if [ "$mode" = bench ]; then
+  need cmake has cmake
+  need ninja-build has ninja
+  need g++ has g++
+  need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
+  need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h
+  need libicu-dev test -f /usr/include/unicode/ustring.h
+else
 need cmake has cmake
 need ninja-build has ninja
 need g++ has g++
@@ -21,6 +31,7 @@ need googletest test -f /usr/src/googletest/CMakeLists.txt
 need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
 # iconv modules for the aarch64 programs under qemu (the cross sysroot has none).
 need libc6:arm64 test -f /usr/lib/aarch64-linux-gnu/gconv/CP1252.so
+fi
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
