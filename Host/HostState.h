@@ -225,6 +225,7 @@ void *findObjectMethod(const ClassInfo *c, const char *declaration);
 // fallback result.
 template <typename R, typename F>
 R guarded(const char *entry, R fallback, F &&fn) {
+  if (faultAt(entry)) return fallback;
   HostLock lock(state().mutex);
   try {
     return fn();
@@ -238,6 +239,7 @@ R guarded(const char *entry, R fallback, F &&fn) {
 
 template <typename F>
 void guardedVoid(const char *entry, F &&fn) {
+  if (faultAt(entry)) return;
   HostLock lock(state().mutex);
   try {
     fn();
