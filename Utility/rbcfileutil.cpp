@@ -1,0 +1,114 @@
+// Path copies and stream openers on a path string or a folder item.
+#include "rbcfileutil.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "mymemory.h"
+#include "rbDebug.h"
+#include "rbFreeLater.h"
+#include "rbPath.h"
+#include "rbText.h"
+
+namespace {
+
+// Zero units behind the copied units; more than one unit of any width.
+constexpr int64_t kTerminatorBytes = 8;
+
+// The text view a path copy of each unit width is made from.
+template <typename Unit> struct PathView;
+template <> struct PathView<char> {
+  static const char *Units(rbText &t) { return t.GetUTF8(); }
+  static int64_t Length(rbText &t) { return t.LengthUTF8(); }
+};
+template <> struct PathView<uint16_t> {
+  static const uint16_t *Units(rbText &t) { return t.GetUTF16(); }
+  static int64_t Length(rbText &t) { return t.LengthUTF16(); }
+};
+template <> struct PathView<wchar_t> {
+  static const wchar_t *Units(rbText &t) { return t.GetUTF32(); }
+  static int64_t Length(rbText &t) { return t.LengthUTF32(); }
+};
+
+// A zero-terminated copy of n units; null when no block can be had or when
+// the units hold a zero: every C call would stop there and name another file
+// than the one the caller's code checked.
+template <typename Unit> Unit *CopyUnits(const Unit *units, int64_t n) {
+  if (n < 0 || (n > 0 && !units)) return nullptr;
+  if (std::find(units, units + n, Unit(0)) != units + n) {
+    if (getDebugging()) LogMessage("Path holds a zero character; refused.");
+    return nullptr;
+  }
+  auto *block = static_cast<Unit *>(AllocateClearMemory(n * int64_t(sizeof(Unit)) + kTerminatorBytes));
+  if (block && n > 0) std::memcpy(block, units, static_cast<size_t>(n) * sizeof(Unit));
+  return block;
+}
+
+template <typename Unit> Unit *PathCopy(REALstring path) {
+  if (!path) return nullptr;
+  rbText text(path);
+  const Unit *units = PathView<Unit>::Units(text);
+  const int64_t n = PathView<Unit>::Length(text);
+  // An empty view of a string that could not be converted is no path.
+  if (n == 0 && text.hasFailed()) return nullptr;
+  return CopyUnits(units, n);
+}
+
+template <typename Unit> Unit *PathCopy(REALfolderItem item) {
+  if (!item) return nullptr;
+  REALstring path = MyREALpathFromFolderItem(item);
+  rbFreeLater release(nullptr, &path);
+  return PathCopy<Unit>(path);
+}
+
+// Full buffering with a buffer the system library allocates; a block of our
+// own could never be freed, as the caller closes the stream with fclose.
+void SetStreamBuffer(FILE *stream, int64_t bufferSize) {
+  if (bufferSize < 0) return;
+  const int64_t bytes = bufferSize == 0 ? kDefaultStreamBufferSize : bufferSize;
+  setvbuf(stream, nullptr, _IOFBF, static_cast<size_t>(bytes));
+}
+
+template <typename Source>
+FILE *OpenStream(Source source, const char *mode, int64_t bufferSize, const char *nilTrace) {
+  if (!source) {
+    if (getDebugging()) LogMessage(nilTrace);
+    return nullptr;
+  }
+  FILE *stream = nullptr;
+  int openError = 0;
+  {
+    rbPath path(source);
+    const char *native = path.GetUnixPath();
+    if (!native) return nullptr;
+    stream = fopen64(native, mode);
+    openError = errno;
+  }
+  if (stream) SetStreamBuffer(stream, bufferSize);
+  if (getDebugging()) LogMessage("result", static_cast<void *>(stream));
+  // The caller reads why the open failed; releasing and logging keep it.
+  if (!stream) errno = openError;
+  return stream;
+}
+
+constexpr const char *kNilItem = "folderitem is nil";
+constexpr const char *kNilPath = "Path is nil";
+
+}  // namespace
+
+char *UnixFilePathUTF8(REALstring path) { return PathCopy<char>(path); }
+char *UnixFilePathUTF8(REALfolderItem item) { return PathCopy<char>(item); }
+uint16_t *UnixFilePathUTF16(REALstring path) { return PathCopy<uint16_t>(path); }
+uint16_t *UnixFilePathUTF16(REALfolderItem item) { return PathCopy<uint16_t>(item); }
+wchar_t *UnixFilePathUTF32(REALstring path) { return PathCopy<wchar_t>(path); }
+wchar_t *UnixFilePathUTF32(REALfolderItem item) { return PathCopy<wchar_t>(item); }
+wchar_t *UnixFilePathWChar(REALstring path) { return UnixFilePathUTF32(path); }
+wchar_t *UnixFilePathWChar(REALfolderItem item) { return UnixFilePathUTF32(item); }
+
+FILE *OpenCFILEread(REALfolderItem item, int64_t bufferSize) { return OpenStream(item, "rb", bufferSize, kNilItem); }
+FILE *OpenCFILEread(REALstring path, int64_t bufferSize) { return OpenStream(path, "rb", bufferSize, kNilPath); }
+FILE *OpenCFILEwrite(REALfolderItem item, int64_t bufferSize) { return OpenStream(item, "wb", bufferSize, kNilItem); }
+FILE *OpenCFILEwrite(REALstring path, int64_t bufferSize) { return OpenStream(path, "wb", bufferSize, kNilPath); }
+FILE *OpenCFILEappend(REALfolderItem item, int64_t bufferSize) { return OpenStream(item, "ab", bufferSize, kNilItem); }
+FILE *OpenCFILEappend(REALstring path, int64_t bufferSize) { return OpenStream(path, "ab", bufferSize, kNilPath); }
