@@ -4,6 +4,8 @@
 // spaces; the emoji text is English with emoji groups between the words.
 #include "Inputs.h"
 
+#include "SplitMix64.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -12,24 +14,7 @@
 namespace zkv_bench {
 namespace {
 
-// splitmix64: small, fast and the same on every platform.
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // Uniform in [0, n).
-  size_t Below(size_t n) { return static_cast<size_t>(Next() % n); }
-  // True with probability percent / 100.
-  bool Chance(unsigned percent) { return Below(100) < percent; }
-
- private:
-  uint64_t state_;
-};
+using Random = zkv_test::SplitMix64;
 
 std::vector<std::string> Split(const char *words) {
   std::vector<std::string> out;
@@ -53,7 +38,9 @@ std::vector<std::string> Characters(const std::string &s) {
   return out;
 }
 
-// Draws list entries with weight 1 / (rank + 1).
+constexpr size_t kFunctionWords = 40;
+
+// Draws list entries with weight 1 / (rank + 1), content words aside.
 class Zipf {
  public:
   explicit Zipf(std::vector<std::string> items) : items_(std::move(items)) {
@@ -61,6 +48,11 @@ class Zipf {
     for (size_t i = 0; i < items_.size(); ++i) cumulative_.push_back(sum += 1.0 / static_cast<double>(i + 1));
   }
   const std::string &Draw(Random &random) const {
+    // Beyond the first kFunctionWords entries the words are content words:
+    // drawn about half the time, evenly, as in running text.
+    if (items_.size() > kFunctionWords && random.Chance(45)) {
+      return items_[kFunctionWords + random.Below(items_.size() - kFunctionWords)];
+    }
     const double u = static_cast<double>(random.Next() >> 11) / 9007199254740992.0 * cumulative_.back();
     const size_t i = std::upper_bound(cumulative_.begin(), cumulative_.end(), u) - cumulative_.begin();
     return items_[std::min(i, items_.size() - 1)];
@@ -103,6 +95,8 @@ const char kRussianWords[] =
     "сам без будто чего раз тоже себе под будет тогда кто этот того потому этого какой совсем ним здесь "
     "этом один почти мой тем чтобы нее сейчас были куда зачем всех никогда можно при наконец два об "
     "другой хоть после над больше тот через эти нас про всего них какая много разве три эту моя "
+    "человек время жизнь работа город страна вопрос история решение сегодня говорил посмотрел "
+    "вернулся дорога несколько большой хороший последний русский главный молодой общественный "
     "человек время жизнь работа государство правительство необходимо развития возможность "
     "Россия Москва общество деятельность информации экономики существует представляет значительно";
 
@@ -111,6 +105,7 @@ const char kArabicWords[] =
     "لم عند وهو غير أي العالم الحكومة الناس المدينة الكتاب اللغة العربية الدولة الأمم المتحدة الرئيس "
     "الوزراء مجلس خلال منذ حيث وفي كانت ذلك أكثر لها بعض وكان وزير العام المجتمع التنمية الاقتصادية "
     "والثقافة التعليم الجامعة المستقبل السلام الإنسان الحياة الأرض السماء البحر الماء الشمس القمر "
+    "المعلومات والمجتمع الاقتصاد المختلفة المدارس الطلاب المستشفى الحكومية السياسية العلاقات "
     "يكون تكون يمكن قال وقال أيضا فقط جدا هناك هنا الآن اليوم أمس غدا";
 
 // Frequent Chinese characters, most frequent first.

@@ -18,7 +18,7 @@
 #include "StandinHost.h"
 #include "Table.h"
 #include "rbText.h"
-#include "rbText_internal.h"
+#include "rbUnicode.h"
 #include "rbUtil.h"
 
 namespace zkv_bench {
@@ -211,11 +211,11 @@ void Join(benchmark::State &state, const Input &in) {
   std::vector<rbUTF32Unit> out(in.utf16.size() + 16);
   const uint32_t n = static_cast<uint32_t>(in.utf16.size());
   const auto *units = reinterpret_cast<const uint16_t *>(in.utf16.data());
-  if (rbtext::JoinUTF16ToUTF32(units, n, out.data()) != in.utf32.size() ||
+  if (rbunicode::JoinUTF16ToUTF32(units, n, out.data()) != in.utf32.size() ||
       std::memcmp(out.data(), in.utf32.data(), in.utf32.size() * 4) != 0)
     return state.SkipWithError("the joined UTF-32 differs from ICU's result");
   for (auto _ : state) {
-    benchmark::DoNotOptimize(rbtext::JoinUTF16ToUTF32(units, n, out.data()));
+    benchmark::DoNotOptimize(rbunicode::JoinUTF16ToUTF32(units, n, out.data()));
     benchmark::ClobberMemory();
   }
 }
