@@ -2,6 +2,7 @@
 // benchmark of the run, then one table.
 #include "REALplugin.h"
 #include "StandinHost.h"
+#include "StartupBench.h"
 #include "Table.h"
 #include "TextBench.h"
 
@@ -9,5 +10,6 @@ int main(int argc, char **argv) {
   standin::Host::instance().reset(standin::HostConfig());
   REALPluginMain(&standin::Host::resolve);
   zkv_bench::AddTextBenchmarks();
+  zkv_bench::AddStartupBenchmarks(ZKV_PLUGIN_LIBRARY);  // last: it resets the host
   return zkv_bench::RunAndPrint(argc, argv);
 }
