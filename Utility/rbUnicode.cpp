@@ -202,24 +202,8 @@ DecodeResult DecodeFast(const unsigned char *s, uint32_t n, Unit *out) {
           continue;
         }
       }
-      // Alphabetic scripts mix one- and two-byte characters word by word:
-      // take either without a branch on which, until something else comes
-      // or a run of ASCII long enough for the sixteen-byte path.
-      uint32_t asciiRun = 0;
-      while (n - i >= 2 && asciiRun < 4) {
-        const uint32_t b0 = s[i], b1 = s[i + 1];
-        const uint32_t ascii = b0 < 0x80;  // 0 or 1, used as a number: no branch
-        const uint32_t two = (b0 - 0xC2u < 0x1Eu) & ((b1 & 0xC0u) == 0x80u);
-        if (!(ascii | two)) break;
-        const uint32_t asciiMask = 0u - ascii;
-        *o++ = static_cast<Unit>((b0 & asciiMask) | ((((b0 & 0x1Fu) << 6) | (b1 & 0x3Fu)) & ~asciiMask));
-        i += 2 - ascii;
-        asciiRun = (asciiRun + 1) & asciiMask;
-      }
-      if (i >= n || s[i] < 0x80 || asciiRun >= 4) continue;
-      if (s[i] - 0xC2u >= 0x1Eu) continue;  // not two-byte: the dispatch above
-      if (n - i < 2 || (s[i + 1] & 0xC0u) != 0x80u) break;
-      *o++ = static_cast<Unit>(((s[i] & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu));
+      if (left < 2 || (s[i + 1] & 0xC0u) != 0x80u) break;
+      *o++ = static_cast<Unit>(((lead & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu));
       i += 2;
       continue;
     }
