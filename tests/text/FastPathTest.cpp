@@ -83,7 +83,7 @@ template <typename Unit>
 void ExpectSameDecoding(const std::string &text, size_t offset,
                         rbunicode::DecodeResult (*fast)(const unsigned char *, uint32_t, Unit *),
                         rbunicode::DecodeResult (*plain)(const unsigned char *, uint32_t, Unit *)) {
-  std::vector<unsigned char> storage(offset + text.size());
+  std::vector<unsigned char> storage(offset + text.size() + 1);  // never empty: data() is then not null
   std::memcpy(storage.data() + offset, text.data(), text.size());
   const unsigned char *bytes = storage.data() + offset;
   const uint32_t n = static_cast<uint32_t>(text.size());
