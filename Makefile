@@ -5,7 +5,7 @@ PRESETS := native asan aarch64
 JOBS ?= $(shell nproc)
 PLUGIN := libZKVMacOSX.Linux32.so.21016
 
-.PHONY: all deps run check package $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS)) clean
+.PHONY: all deps bench-deps bench run check package $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS)) clean
 
 all: build-native
 
@@ -22,11 +22,20 @@ $(addprefix test-,$(PRESETS)): test-%: build-%
 run: build-native
 	build/native/plugin-host build/native/$(PLUGIN)
 
-check: $(addprefix test-,$(PRESETS))
+check: $(addprefix test-,$(PRESETS)) package
 
 package: build-native build-aarch64
 	cmake -DNATIVE_TREE=build/native -DARM64_TREE=build/aarch64 -DOUTPUT=build/MacOSX.xojo_plugin \
-	  "-DEMULATOR=qemu-aarch64|-L|/usr/aarch64-linux-gnu" -P cmake/package.cmake
+	  "-DEMULATOR=qemu-aarch64|-L|/|-U|GCONV_PATH|-U|LD_LIBRARY_PATH" -P cmake/package.cmake
+
+# The benchmarks need Google Benchmark and ICU, which nothing else needs.
+bench-deps:
+	@bash cmake/install-deps.sh bench
+
+bench: bench-deps
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench -j $(JOBS)
+	build/bench/zkv-bench
 
 clean:
-	rm -rf $(addprefix build/,$(PRESETS))
+	rm -rf $(addprefix build/,$(PRESETS)) build/bench

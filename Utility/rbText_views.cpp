@@ -201,11 +201,9 @@ void rbText::ConvertASCIIWidened(int view) {
   void *block = AllocateClearMemory(n * UnitSize(view) + 4);
   if (!block) return;
   if (view == kViewUTF16) {
-    auto *units = static_cast<uint16_t *>(block);
-    for (int64_t i = 0; i < n; ++i) units[i] = bytes[i];
+    rbunicode::WidenASCII(bytes, static_cast<uint64_t>(n), static_cast<uint16_t *>(block));
   } else {
-    auto *units = static_cast<rbUTF32Unit *>(block);
-    for (int64_t i = 0; i < n; ++i) units[i] = bytes[i];
+    rbunicode::WidenASCII(bytes, static_cast<uint64_t>(n), static_cast<rbUTF32Unit *>(block));
   }
   ReplaceBuffer(view, block);
   data[view] = block;
@@ -231,6 +229,12 @@ void rbText::ConvertViaUTF8(int view) {
       view == kViewUTF16 ? rbunicode::DecodeUTF8ToUTF16(bytes, n, static_cast<uint16_t *>(block))
                          : rbunicode::DecodeUTF8ToUTF32(bytes, n, static_cast<rbUTF32Unit *>(block));
   if (!result.complete && getDebugging()) LogMessage("Illegal UTF-8 sequence!", result.badOffset);
+  // The decoder may have written ahead of the units it counts.
+  if (view == kViewUTF16) {
+    static_cast<uint16_t *>(block)[result.written] = 0;
+  } else {
+    static_cast<rbUTF32Unit *>(block)[result.written] = 0;
+  }
   buffer[view] = block;
   data[view] = block;
   length[view] = result.written;

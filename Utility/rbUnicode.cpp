@@ -53,21 +53,14 @@ inline wchar_t *EmitUTF32(uint32_t c, wchar_t *out) {
   return out;
 }
 
+// The plain decoder: one sequence at a time, the reference of the fast one.
 template <typename Unit, Unit *(*Emit)(uint32_t, Unit *)>
-DecodeResult Decode(const unsigned char *s, uint32_t n, Unit *out) {
+DecodeResult DecodePlain(const unsigned char *s, uint32_t n, Unit *out) {
   Unit *o = out;
   uint32_t i = 0;
   while (i < n) {
     if (s[i] < 0x80) {
-      while (n - i >= 8) {
-        uint64_t word;
-        memcpy(&word, s + i, sizeof word);
-        if (word & kHighBits) break;
-        for (int k = 0; k < 8; ++k) o[k] = static_cast<Unit>(s[i + k]);
-        o += 8;
-        i += 8;
-      }
-      while (i < n && s[i] < 0x80) *o++ = static_cast<Unit>(s[i++]);
+      *o++ = static_cast<Unit>(s[i++]);
       continue;
     }
     const uint32_t len = SequenceLength(s[i]);
@@ -79,6 +72,172 @@ DecodeResult Decode(const unsigned char *s, uint32_t n, Unit *out) {
     if (c == kByteOrderMark || c == kSwappedMark16) continue;
     o = Emit(c, o);
   }
+  return {static_cast<uint32_t>(o - out), true, 0};
+}
+
+// --- Sixteen bytes at a time, through the compiler's generic vectors ---
+// (SSE2 on x86_64, NEON on aarch64; the interleaving with zero widens only
+// in little-endian order, so big-endian builds take the plain loops).
+
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint16_t Units8 __attribute__((vector_size(16)));
+typedef uint64_t Words2 __attribute__((vector_size(16)));
+
+inline Bytes16 Load16(const unsigned char *s) {
+  Bytes16 v;
+  memcpy(&v, s, sizeof v);
+  return v;
+}
+
+inline Words2 LoadWords(const unsigned char *s) {
+  Words2 v;
+  memcpy(&v, s, sizeof v);
+  return v;
+}
+
+// Any byte of the sixteen at s at or above 0x80.
+inline bool AnyHigh16(const unsigned char *s) {
+  const Words2 v = LoadWords(s);
+  return ((v[0] | v[1]) & kHighBits) != 0;
+}
+
+// Byte k of the first set high bit of a mask of kHighBits.
+inline uint32_t FirstHighByte(uint64_t mask) {
+  return static_cast<uint32_t>(kLittleEndian ? __builtin_ctzll(mask) : __builtin_clzll(mask)) / 8;
+}
+
+// Widens 16 bytes to 16 units.
+inline void Widen16(const unsigned char *s, uint16_t *out) {
+  if constexpr (kLittleEndian) {
+    const Bytes16 v = Load16(s), zero = {};
+    const Bytes16 low = __builtin_shufflevector(v, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const Bytes16 high = __builtin_shufflevector(v, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+    memcpy(out, &low, 16);
+    memcpy(out + 8, &high, 16);
+  } else {
+    for (int k = 0; k < 16; ++k) out[k] = s[k];
+  }
+}
+
+inline void Widen16(const unsigned char *s, wchar_t *out) {
+  if constexpr (kLittleEndian) {
+    const Bytes16 v = Load16(s), zero = {};
+    const Units8 zero16 = {};
+    const Units8 low = reinterpret_cast<Units8>(
+        __builtin_shufflevector(v, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+    const Units8 high = reinterpret_cast<Units8>(
+        __builtin_shufflevector(v, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+    const Units8 parts[4] = {__builtin_shufflevector(low, zero16, 0, 8, 1, 9, 2, 10, 3, 11),
+                             __builtin_shufflevector(low, zero16, 4, 12, 5, 13, 6, 14, 7, 15),
+                             __builtin_shufflevector(high, zero16, 0, 8, 1, 9, 2, 10, 3, 11),
+                             __builtin_shufflevector(high, zero16, 4, 12, 5, 13, 6, 14, 7, 15)};
+    memcpy(out, parts, sizeof parts);
+  } else {
+    for (int k = 0; k < 16; ++k) out[k] = static_cast<wchar_t>(s[k]);
+  }
+}
+
+// Four code points below U+0800 in the four 16-bit lanes of x.
+inline void Store4(uint64_t x, uint16_t *out) { memcpy(out, &x, sizeof x); }
+inline void Store4(uint64_t x, wchar_t *out) {
+  for (int k = 0; k < 4; ++k) out[k] = static_cast<wchar_t>((x >> (16 * k)) & 0xFFFF);
+}
+
+// Four two-byte sequences in a row (little-endian word): leads 0xC2 to 0xDF
+// at the even bytes, continuation bytes at the odd ones.
+inline bool FourTwoByte(uint64_t w) {
+  constexpr uint64_t kForm = 0xC0E0C0E0C0E0C0E0ull, kExpected = 0x80C080C080C080C0ull;
+  constexpr uint64_t kLeadBits = 0x001E001E001E001Eull, kCarry = 0x001F001F001F001Full,
+                     kLane = 0x0020002000200020ull;
+  return (w & kForm) == kExpected && (((w & kLeadBits) + kCarry) & kLane) == kLane;
+}
+
+inline uint64_t DecodeFourTwoByte(uint64_t w) {
+  return ((w & 0x001F001F001F001Full) << 6) | ((w >> 8) & 0x003F003F003F003Full);
+}
+
+// The fast decoder: the same stops and units as DecodePlain. It may write
+// units past the ones it counts (up to count in all), which later units or
+// the caller's terminator overwrite.
+template <typename Unit>
+DecodeResult DecodeFast(const unsigned char *s, uint32_t n, Unit *out) {
+  Unit *o = out;  // never ahead of s + i: no sequence gives more units than bytes
+  uint32_t i = 0;
+  while (i < n) {
+    const unsigned lead = s[i];
+    if (lead < 0x80) {
+      if (n - i < 16) {
+        *o++ = static_cast<Unit>(lead);
+        ++i;
+        continue;
+      }
+      // Whole ASCII blocks first: the next address does not wait for the
+      // test of this block.
+      while (n - i >= 16 && !(AnyHigh16(s + i))) {
+        Widen16(s + i, o);
+        i += 16;
+        o += 16;
+      }
+      if (n - i < 16) continue;
+      Widen16(s + i, o);
+      uint64_t w0, w1;
+      memcpy(&w0, s + i, 8);
+      memcpy(&w1, s + i + 8, 8);
+      const uint64_t m0 = w0 & kHighBits, m1 = w1 & kHighBits;
+      const uint32_t ascii = m0 ? FirstHighByte(m0) : m1 ? 8 + FirstHighByte(m1) : 16;
+      i += ascii;
+      o += ascii;
+      continue;
+    }
+    const uint32_t left = n - i;
+    if (lead - 0xC2u < 0x1Eu) {
+      if (kLittleEndian && left >= 8) {
+        uint64_t w;
+        memcpy(&w, s + i, 8);
+        if (FourTwoByte(w)) {
+          Store4(DecodeFourTwoByte(w), o);
+          i += 8;
+          o += 4;
+          continue;
+        }
+      }
+      if (left < 2 || (s[i + 1] & 0xC0u) != 0x80u) break;
+      *o++ = static_cast<Unit>(((lead & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu));
+      i += 2;
+      continue;
+    }
+    if ((lead & 0xF0u) == 0xE0u) {
+      // Runs of three-byte characters (CJK, most symbols): one pass each,
+      // a dropped mark costs no branch.
+      while (n - i >= 3) {
+        const unsigned b0 = s[i], b1 = s[i + 1], b2 = s[i + 2];
+        const unsigned low = b0 == 0xE0 ? 0xA0 : 0x80;
+        const unsigned high = b0 == 0xED ? 0x9F : 0xBF;
+        if ((b0 & 0xF0u) != 0xE0u || !InRange(b1, low, high) || (b2 & 0xC0u) != 0x80u) break;
+        const uint32_t c = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+        *o = static_cast<Unit>(c);  // never a surrogate: 0xED allows only up to 0x9F
+        o += !(c == kByteOrderMark || c == kSwappedMark16);
+        i += 3;
+      }
+      if (i < n && (s[i] & 0xF0u) == 0xE0u) break;  // truncated or ill-formed
+      continue;
+    }
+    if (lead - 0xF0u < 5u) {
+      if (left < 4) break;
+      uint32_t c = 0;
+      if (!DecodeSequence(s + i, 4, &c)) break;
+      i += 4;
+      if constexpr (sizeof(Unit) == 2) {
+        o = EncodeUTF16(c, o);
+      } else {
+        o = EmitUTF32(c, o);
+      }
+      continue;
+    }
+    break;  // a continuation byte, 0xC0, 0xC1 or a lead above 0xF4
+  }
+  if (i < n) return {static_cast<uint32_t>(o - out), false, i};
   return {static_cast<uint32_t>(o - out), true, 0};
 }
 
@@ -108,11 +267,23 @@ uint64_t UTF32ToUTF16(const unsigned char *bytes, uint64_t count, uint16_t *out)
 }
 
 DecodeResult DecodeUTF8ToUTF16(const unsigned char *bytes, uint32_t count, uint16_t *out) {
-  return Decode<uint16_t, EncodeUTF16>(bytes, count, out);
+  return DecodeFast(bytes, count, out);
 }
 
 DecodeResult DecodeUTF8ToUTF32(const unsigned char *bytes, uint32_t count, wchar_t *out) {
-  return Decode<wchar_t, EmitUTF32>(bytes, count, out);
+  return DecodeFast(bytes, count, out);
+}
+
+void WidenASCII(const unsigned char *bytes, uint64_t count, uint16_t *out) {
+  uint64_t i = 0;
+  for (; count - i >= 16; i += 16) Widen16(bytes + i, out + i);
+  for (; i < count; ++i) out[i] = bytes[i];
+}
+
+void WidenASCII(const unsigned char *bytes, uint64_t count, wchar_t *out) {
+  uint64_t i = 0;
+  for (; count - i >= 16; i += 16) Widen16(bytes + i, out + i);
+  for (; i < count; ++i) out[i] = static_cast<wchar_t>(bytes[i]);
 }
 
 uint32_t JoinUTF16ToUTF32(const uint16_t *units, uint32_t count, wchar_t *out) {
@@ -138,6 +309,27 @@ uint32_t JoinUTF16ToUTF32(const uint16_t *units, uint32_t count, wchar_t *out) {
 bool AllASCII(const void *bytes, uint64_t count) {
   if (!bytes) return true;
   const unsigned char *p = static_cast<const unsigned char *>(bytes);
+  // Eight vectors ORed together, one test per 128 bytes.
+  for (; count >= 128; p += 128, count -= 128) {
+    const Words2 x = ((LoadWords(p) | LoadWords(p + 16)) | (LoadWords(p + 32) | LoadWords(p + 48))) |
+                     ((LoadWords(p + 64) | LoadWords(p + 80)) | (LoadWords(p + 96) | LoadWords(p + 112)));
+    if ((x[0] | x[1]) & kHighBits) return false;
+  }
+  for (; count >= 16; p += 16, count -= 16) {
+    const Words2 v = LoadWords(p);
+    if ((v[0] | v[1]) & kHighBits) return false;
+  }
+  uint64_t head = 0, tail = 0;
+  memcpy(&head, p, count < 8 ? count : 8);
+  if (count > 8) memcpy(&tail, p + 8, count - 8);
+  return ((head | tail) & kHighBits) == 0;
+}
+
+namespace plain {
+
+bool AllASCII(const void *bytes, uint64_t count) {
+  if (!bytes) return true;
+  const unsigned char *p = static_cast<const unsigned char *>(bytes);
   while (count >= 32) {
     uint64_t w[4];
     memcpy(w, p, sizeof w);
@@ -157,5 +349,23 @@ bool AllASCII(const void *bytes, uint64_t count) {
   }
   return true;
 }
+
+DecodeResult DecodeUTF8ToUTF16(const unsigned char *bytes, uint32_t count, uint16_t *out) {
+  return DecodePlain<uint16_t, EncodeUTF16>(bytes, count, out);
+}
+
+DecodeResult DecodeUTF8ToUTF32(const unsigned char *bytes, uint32_t count, wchar_t *out) {
+  return DecodePlain<wchar_t, EmitUTF32>(bytes, count, out);
+}
+
+template <typename Unit>
+void WidenPlain(const unsigned char *bytes, uint64_t count, Unit *out) {
+  for (uint64_t i = 0; i < count; ++i) out[i] = static_cast<Unit>(bytes[i]);
+}
+
+void WidenASCII(const unsigned char *bytes, uint64_t count, uint16_t *out) { WidenPlain(bytes, count, out); }
+void WidenASCII(const unsigned char *bytes, uint64_t count, wchar_t *out) { WidenPlain(bytes, count, out); }
+
+}  // namespace plain
 
 }  // namespace rbunicode

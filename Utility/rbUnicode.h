@@ -43,4 +43,20 @@ uint64_t UTF32ToUTF16(const unsigned char *bytes, uint64_t count, uint16_t *out)
 // True if every byte is below 0x80 (null bytes count as none).
 bool AllASCII(const void *bytes, uint64_t count);
 
+// Each of count bytes (ASCII) becomes one unit; out holds count units.
+void WidenASCII(const unsigned char *bytes, uint64_t count, uint16_t *out);
+void WidenASCII(const unsigned char *bytes, uint64_t count, wchar_t *out);
+
+// The plain one-at-a-time forms of the functions above that have a fast
+// path: the same results, the reference the fast paths are tested against.
+// (The fast decoders may also write units past the ones they count, within
+// count; the plain ones write only what they count.)
+namespace plain {
+DecodeResult DecodeUTF8ToUTF16(const unsigned char *bytes, uint32_t count, uint16_t *out);
+DecodeResult DecodeUTF8ToUTF32(const unsigned char *bytes, uint32_t count, wchar_t *out);
+bool AllASCII(const void *bytes, uint64_t count);
+void WidenASCII(const unsigned char *bytes, uint64_t count, uint16_t *out);
+void WidenASCII(const unsigned char *bytes, uint64_t count, wchar_t *out);
+}  // namespace plain
+
 }  // namespace rbunicode

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
+# With the argument "bench": those the benchmarks need.
 set -euo pipefail
+mode=${1:-build}
 
 missing=()
 need() {  # need PACKAGE TEST...: PACKAGE is missing unless TEST succeeds
@@ -10,21 +12,30 @@ need() {  # need PACKAGE TEST...: PACKAGE is missing unless TEST succeeds
 }
 has() { command -v "$1"; }
 
-need cmake has cmake
-need ninja-build has ninja
-need g++ has g++
-need make has make
-need binutils has readelf
-need g++-aarch64-linux-gnu has aarch64-linux-gnu-g++
-need qemu-user has qemu-aarch64
-need googletest test -f /usr/src/googletest/CMakeLists.txt
-need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
-# The arm64 runtime the aarch64 programs run on under qemu: loader, libc, libm
-# and iconv modules of one glibc build, and the C++ runtime built against it
-# (the cross sysroot is for linking only; see cmake/aarch64-linux-gnu.cmake).
-need libc6:arm64 test -f /usr/lib/aarch64-linux-gnu/gconv/CP1252.so
-need libstdc++6:arm64 test -f /usr/lib/aarch64-linux-gnu/libstdc++.so.6
-need libgcc-s1:arm64 test -f /usr/lib/aarch64-linux-gnu/libgcc_s.so.1
+if [ "$mode" = bench ]; then
+  need cmake has cmake
+  need ninja-build has ninja
+  need g++ has g++
+  need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
+  need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h
+  need libicu-dev test -f /usr/include/unicode/ustring.h
+else
+  need cmake has cmake
+  need ninja-build has ninja
+  need g++ has g++
+  need make has make
+  need binutils has readelf
+  need g++-aarch64-linux-gnu has aarch64-linux-gnu-g++
+  need qemu-user has qemu-aarch64
+  need googletest test -f /usr/src/googletest/CMakeLists.txt
+  need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
+  # The arm64 runtime the aarch64 programs run on under qemu: loader, libc, libm
+  # and iconv modules of one glibc build, and the C++ runtime built against it
+  # (the cross sysroot is for linking only; see cmake/aarch64-linux-gnu.cmake).
+  need libc6:arm64 test -f /usr/lib/aarch64-linux-gnu/gconv/CP1252.so
+  need libstdc++6:arm64 test -f /usr/lib/aarch64-linux-gnu/libstdc++.so.6
+  need libgcc-s1:arm64 test -f /usr/lib/aarch64-linux-gnu/libgcc_s.so.1
+fi
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -3,7 +3,7 @@
 # lists exactly those two files, and each library loads from it and starts in
 # the stand-in host (the arm64 one under EMULATOR, '|'-separated).
 #   cmake -DNATIVE_TREE=build/native -DARM64_TREE=build/aarch64 -DOUTPUT=build/MacOSX.xojo_plugin
-#         -DEMULATOR="qemu-aarch64|-L|/usr/aarch64-linux-gnu" -P cmake/package.cmake
+#         -DEMULATOR="qemu-aarch64|-L|/|-U|GCONV_PATH|-U|LD_LIBRARY_PATH" -P cmake/package.cmake
 cmake_policy(SET CMP0007 NEW)
 set(library libZKVMacOSX.Linux32.so.21016)
 set(slots "Linux x86-64=${NATIVE_TREE}" "Linux arm64=${ARM64_TREE}")

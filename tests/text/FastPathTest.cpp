@@ -1,0 +1,183 @@
+// The fast paths of the UTF work (sixteen bytes at a time, runs of two- and
+// three-byte characters, the vector ASCII test and widening) against their
+// plain one-at-a-time twins: the same units, the same stops, the same
+// offsets, on text of every kind and on damaged text, at every alignment.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "SplitMix64.h"
+#include "rbUnicode.h"
+
+namespace {
+
+using Random = zkv_test::SplitMix64;
+
+void AppendUTF8(std::string &out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Code points of one kind of text; mix gives runs of several kinds.
+uint32_t CodePoint(Random &r, int kind) {
+  switch (kind) {
+    case 0: return 0x20 + r.Below(0x5F);                        // ASCII
+    case 1: return r.Below(4) ? 0x430 + r.Below(0x20) : 0x20;   // Cyrillic words
+    case 2: return r.Below(5) ? 0x80 + r.Below(0x780) : 0x61;   // any two-byte
+    case 3: return 0x4E00 + r.Below(0x5000);                    // CJK
+    case 4: return 0x800 + r.Below(0xF800 - 0x800);             // any three-byte
+    case 5: return 0x10000 + r.Below(0x100000);                 // four-byte
+    default: {
+      // the marks and edges the decoder treats apart
+      static const uint32_t edges[] = {0xFEFF, 0xFFFE, 0xFFFF, 0xD7FF, 0xE000, 0x7FF, 0x800, 0x80, 0x7F, 0x10FFFF, 0x10000, 0};
+      return edges[r.Below(sizeof edges / sizeof edges[0])];
+    }
+  }
+}
+
+std::string MakeText(Random &r, size_t chars) {
+  std::string out;
+  int kind = static_cast<int>(r.Below(7));
+  for (size_t i = 0; i < chars; ++i) {
+    if (r.Below(12) == 0) kind = static_cast<int>(r.Below(7));
+    AppendUTF8(out, CodePoint(r, kind));
+  }
+  return out;
+}
+
+// One damage: a stray byte, a cut sequence, an overlong or surrogate form.
+void Damage(Random &r, std::string &text) {
+  static const char *const bad[] = {"\x80", "\xBF", "\xC0\x80", "\xC1\xBF", "\xED\xA0\x80", "\xED\xBF\xBF",
+                                    "\xE0\x80\x80", "\xF0\x80\x80\x80", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80",
+                                    "\xF8\x88\x80\x80\x80", "\xFC\x84\x80\x80\x80\x80", "\xFE", "\xFF", "\xC3",
+                                    "\xE2\x82", "\xF0\x9F\x98", "\xC3\x41", "\xE2\x41\x80", "\xED\x41\x80"};
+  const std::string piece = bad[r.Below(sizeof bad / sizeof bad[0])];
+  const size_t at = text.empty() ? 0 : r.Below(static_cast<uint32_t>(text.size() + 1));
+  if (r.Below(3) == 0) {
+    text.resize(at);  // cut at an arbitrary byte, maybe inside a sequence
+    text += piece;
+  } else {
+    text.insert(at, piece);
+  }
+}
+
+// Decodes with both forms into buffers of exactly count units followed by a
+// guard, and compares results, units and the guard.
+template <typename Unit>
+void ExpectSameDecoding(const std::string &text, size_t offset,
+                        rbunicode::DecodeResult (*fast)(const unsigned char *, uint32_t, Unit *),
+                        rbunicode::DecodeResult (*plain)(const unsigned char *, uint32_t, Unit *)) {
+  std::vector<unsigned char> storage(offset + text.size() + 1);  // never empty: data() is then not null
+  std::memcpy(storage.data() + offset, text.data(), text.size());
+  const unsigned char *bytes = storage.data() + offset;
+  const uint32_t n = static_cast<uint32_t>(text.size());
+  constexpr Unit kGuard = static_cast<Unit>(0x5A5A);
+  std::vector<Unit> a(n + 8, kGuard), b(n + 8, kGuard);
+  const rbunicode::DecodeResult ra = fast(bytes, n, a.data());
+  const rbunicode::DecodeResult rb = plain(bytes, n, b.data());
+  ASSERT_EQ(ra.written, rb.written);
+  ASSERT_EQ(ra.complete, rb.complete);
+  ASSERT_EQ(ra.badOffset, rb.badOffset);
+  for (uint32_t k = 0; k < rb.written; ++k) ASSERT_EQ(a[k], b[k]) << "unit " << k;
+  for (size_t k = n; k < a.size(); ++k) ASSERT_EQ(a[k], kGuard) << "written past the count at " << k;
+}
+
+void ExpectSameEverywhere(const std::string &text) {
+  for (size_t offset = 0; offset < 4; ++offset) {
+    ExpectSameDecoding<uint16_t>(text, offset, rbunicode::DecodeUTF8ToUTF16, rbunicode::plain::DecodeUTF8ToUTF16);
+    ExpectSameDecoding<wchar_t>(text, offset, rbunicode::DecodeUTF8ToUTF32, rbunicode::plain::DecodeUTF8ToUTF32);
+  }
+}
+
+TEST(FastPathTest, DecodersAgreeOnMixedText) {
+  Random r(1);
+  for (int round = 0; round < 3000; ++round) {
+    SCOPED_TRACE(round);
+    ExpectSameEverywhere(MakeText(r, r.Below(120)));
+  }
+}
+
+TEST(FastPathTest, DecodersStopAtTheSameBadSequence) {
+  Random r(2);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = MakeText(r, r.Below(80));
+    Damage(r, text);
+    if (r.Below(2)) Damage(r, text);
+    SCOPED_TRACE(round);
+    ExpectSameEverywhere(text);
+  }
+}
+
+// Every bad piece at every position of runs that enter each fast path.
+TEST(FastPathTest, DecodersStopAtEveryPositionOfEveryRun) {
+  const std::string runs[] = {std::string(40, 'a'), "абвгдежзийклмнопрстуф", "漢字漢字漢字漢字漢字漢字漢字",
+                              "ab вг de жз ik лм no пр"};
+  const char *const bad[] = {"\x80", "\xC1\x81", "\xD0", "\xE6\xBC", "\xED\xA0\x80", "\xEF\xBB\xBF", "\xEF\xBF\xBE"};
+  for (const std::string &run : runs) {
+    for (const char *piece : bad) {
+      for (size_t at = 0; at <= run.size(); ++at) {
+        std::string text = run;
+        text.insert(at, piece);
+        SCOPED_TRACE(text);
+        ExpectSameEverywhere(text);
+      }
+    }
+  }
+}
+
+TEST(FastPathTest, AsciiTestAgreesAtEveryLengthAndPosition) {
+  std::vector<unsigned char> bytes(300 + 16, 'x');
+  for (size_t offset = 0; offset < 16; offset += 5) {
+    for (size_t count = 0; count <= 300; ++count) {
+      const unsigned char *p = bytes.data() + offset;
+      ASSERT_TRUE(rbunicode::AllASCII(p, count));
+      for (size_t at = 0; at < count; ++at) {
+        bytes[offset + at] = static_cast<unsigned char>(0x80 | at);
+        ASSERT_EQ(rbunicode::AllASCII(p, count), rbunicode::plain::AllASCII(p, count)) << count << " " << at;
+        ASSERT_FALSE(rbunicode::AllASCII(p, count));
+        bytes[offset + at] = 'x';
+      }
+      // A high byte just past the end is not read as part of the text.
+      if (offset + count < bytes.size()) {
+        bytes[offset + count] = 0xFF;
+        ASSERT_TRUE(rbunicode::AllASCII(p, count));
+        bytes[offset + count] = 'x';
+      }
+    }
+  }
+  EXPECT_TRUE(rbunicode::AllASCII(nullptr, 5));
+}
+
+TEST(FastPathTest, WideningAgreesAtEveryLength) {
+  Random r(3);
+  std::vector<unsigned char> bytes(200);
+  for (auto &b : bytes) b = static_cast<unsigned char>(r.Below(0x80));
+  for (size_t count = 0; count < 150; ++count) {
+    std::vector<uint16_t> a16(count + 4, 0x5A5A), b16(count + 4, 0x5A5A);
+    std::vector<wchar_t> a32(count + 4, 0x5A5A), b32(count + 4, 0x5A5A);
+    rbunicode::WidenASCII(bytes.data() + 1, count, a16.data());
+    rbunicode::plain::WidenASCII(bytes.data() + 1, count, b16.data());
+    rbunicode::WidenASCII(bytes.data() + 1, count, a32.data());
+    rbunicode::plain::WidenASCII(bytes.data() + 1, count, b32.data());
+    ASSERT_EQ(a16, b16) << count;
+    ASSERT_EQ(a32, b32) << count;
+  }
+}
+
+}  // namespace
