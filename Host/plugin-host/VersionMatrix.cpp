@@ -1,0 +1,310 @@
+#include "VersionMatrix.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "ElfCheck.h"
+#include "Startup.h"
+#include "Strict.h"
+
+namespace plugin_host {
+namespace {
+
+using nlohmann::json;
+
+// --- One start-up in a child process ---
+
+void writeAll(int fd, const std::string &text) {
+  for (size_t done = 0; done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += size_t(n);
+  }
+}
+
+std::string readAll(int fd) {
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return text;
+    text.append(buffer, size_t(n));
+  }
+}
+
+// The child's side: start-up, then the report document (or {"error": ...})
+// down the pipe. _exit: the parent's buffers and exit handlers are not ours.
+[[noreturn]] void childRun(int fd, const Options &options, double version) {
+  json out;
+  try {
+    standin::HostConfig config = options.config;
+    config.hostVersion = version;
+    RunReport run;
+    if (auto problem = startPlugin(options.plugin, config, options.debug, run)) {
+      out = json{{"error", *problem}};
+    } else {
+      out = toJson(run);
+      out["pendingException"] = run.pendingException;
+    }
+  } catch (const std::exception &e) {
+    out = json{{"error", std::string("internal error: ") + e.what()}};
+  }
+  writeAll(fd, out.dump(-1, ' ', false, json::error_handler_t::replace));
+  close(fd);
+  _exit(0);
+}
+
+// Fork without exec: under qemu-user a re-exec of /proc/self/exe would not
+// run in the emulator, and start-up runs once per process anyway.
+json startInChild(const Options &options, double version) {
+  int fds[2];
+  if (pipe(fds) != 0) return json{{"error", "cannot create a pipe"}};
+  std::cout.flush();
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return json{{"error", "cannot fork"}};
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    childRun(fds[1], options, version);
+  }
+  close(fds[1]);
+  std::string text = readAll(fds[0]);
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status))
+    return json{{"crashed", "start-up at " + versionLabel(version) + " ended by signal " +
+                                std::to_string(WTERMSIG(status))}};
+  json document = json::parse(text, nullptr, false);
+  if (document.is_discarded()) return json{{"crashed", "start-up at " + versionLabel(version) + " reported nothing"}};
+  return document;
+}
+
+// --- The matrix ---
+
+struct Placement {
+  std::string row;     // "class Foo", "extension FolderItem", "method Bar as Integer"
+  std::string module;  // empty: directly
+  int32_t version;
+  std::string flags;
+  size_t members;
+};
+
+size_t membersOf(const json &r) {
+  size_t n = 0;
+  for (const char *key : {"properties", "methods", "sharedProperties", "sharedMethods", "events", "constants"})
+    if (r.contains(key)) n += r[key].size();
+  return n;
+}
+
+// The class a built extension module extends: its methods all start with
+// "(extends ref as X"; empty otherwise.
+std::string extendedClass(const json &module) {
+  std::string extended;
+  for (const json &m : module["methods"]) {
+    std::string d = m["declaration"];
+    size_t at = d.find("(extends ref as ");
+    if (at == std::string::npos) return "";
+    at += 16;
+    size_t end = d.find_first_of(",)", at);
+    std::string cls = d.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (!extended.empty() && cls != extended) return "";
+    extended = cls;
+  }
+  return extended;
+}
+
+bool endsWith(const std::string &s, const std::string &tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::vector<Placement> placementsOf(const json &document) {
+  std::vector<Placement> out;
+  for (const json &r : document["registered"]) {
+    std::string kind = r["kind"];
+    int32_t v = r["version"];
+    std::string flags = r.value("flags", std::string());
+    if (kind == "method") {
+      out.push_back({"method " + r["declaration"].get<std::string>(), "", v, flags, 0});
+    } else if (kind == "module") {
+      std::string name = r["name"];
+      std::string extended = extendedClass(r);
+      if (!extended.empty()) {
+        out.push_back({"extension " + extended, name, v, flags, membersOf(r)});
+      } else if (endsWith(name, "GlobalsZKV")) {
+        for (const json &m : r["methods"])
+          out.push_back({"method " + m["declaration"].get<std::string>(), name, v, m["flags"], 0});
+      } else {
+        out.push_back({"module " + name, "", v, flags, membersOf(r)});
+      }
+    } else if (kind == "classExtension") {
+      out.push_back({"extension " + r["name"].get<std::string>(), "", v, flags, membersOf(r)});
+    } else {
+      std::string name = r.value("name", std::string());
+      out.push_back({kind + (name.empty() ? "" : " " + name), "", v, flags, membersOf(r)});
+    }
+  }
+  return out;
+}
+
+std::string cellText(const json &cell, std::map<std::string, int> &moduleKeys) {
+  if (cell.is_null()) return "-";
+  std::string how = "direct";
+  if (!cell["module"].is_null()) {
+    std::string name = cell["module"];
+    if (!moduleKeys.count(name)) moduleKeys.emplace(name, int(moduleKeys.size()) + 1);
+    how = "[" + std::to_string(moduleKeys[name]) + "]";
+  }
+  std::string out = how + " v" + std::to_string(cell["recordVersion"].get<int32_t>());
+  if (!cell["flags"].get<std::string>().empty()) out += " " + cell["flags"].get<std::string>();
+  return out;
+}
+
+std::string padded(const std::string &s, size_t width) { return s + std::string(width > s.size() ? width - s.size() : 0, ' '); }
+
+}  // namespace
+
+std::string versionLabel(double version) {
+  char text[32];
+  double hundredths = version * 100;
+  bool twoDecimals = std::fabs(hundredths - std::round(hundredths)) < 1e-6;
+  std::snprintf(text, sizeof text, twoDecimals ? "%.2f" : "%.3f", version);
+  return text;
+}
+
+json versionMatrix(const std::vector<double> &versions, const std::vector<json> &documents) {
+  json rows = json::array();
+  std::map<std::string, size_t> rowIndex;
+  json runs = json::array();
+  for (size_t i = 0; i < versions.size(); ++i) {
+    const json &d = documents[i];
+    std::string label = versionLabel(versions[i]);
+    json run{{"hostVersion", label}};
+    if (d.contains("crashed")) {
+      run["crashed"] = d["crashed"];
+      runs.push_back(run);
+      continue;
+    }
+    for (const Placement &p : placementsOf(d)) {
+      if (!rowIndex.count(p.row)) {
+        rowIndex.emplace(p.row, rows.size());
+        rows.push_back(json{{"entry", p.row}, {"cells", json::object()}});
+      }
+      json &cells = rows[rowIndex[p.row]]["cells"];
+      if (cells.contains(label)) continue;  // registered twice: the host keeps the first
+      cells[label] = json{{"module", p.module.empty() ? json(nullptr) : json(p.module)},
+                          {"recordVersion", p.version},
+                          {"flags", p.flags},
+                          {"members", p.members}};
+    }
+    StrictFindings f = strictFindings(d);
+    run["recordVersion"] = d["recordVersion"];
+    run["logLines"] = d["log"].size();
+    run["layerLines"] = f.layerLines;
+    run["violations"] = d["violations"].size();
+    run["pendingException"] = f.pendingException;
+    run["log"] = d["log"];
+    run["violationTexts"] = d["violations"];
+    runs.push_back(run);
+  }
+  json labels = json::array();
+  for (double v : versions) labels.push_back(versionLabel(v));
+  return json{{"versions", labels}, {"rows", rows}, {"runs", runs}};
+}
+
+std::string matrixText(const json &matrix) {
+  std::map<std::string, int> moduleKeys;
+  std::vector<std::vector<std::string>> table;
+  std::vector<std::string> header{"Entry"};
+  for (const json &v : matrix["versions"]) header.push_back(v);
+  table.push_back(header);
+  for (const json &row : matrix["rows"]) {
+    std::vector<std::string> line{row["entry"].get<std::string>()};
+    for (const json &v : matrix["versions"]) {
+      std::string label = v;
+      line.push_back(cellText(row["cells"].contains(label) ? row["cells"][label] : json(nullptr), moduleKeys));
+    }
+    table.push_back(line);
+  }
+  std::vector<size_t> widths(header.size(), 0);
+  for (const auto &line : table)
+    for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());
+  std::ostringstream out;
+  for (const auto &line : table) {
+    std::string text;
+    for (size_t c = 0; c < line.size(); ++c) text += (c ? "  " : "") + padded(line[c], widths[c]);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    out << text << '\n';
+  }
+  out << "\ndirect = registered directly, [n] = inside module n, - = absent; vN = record version, then the flags\n";
+  std::vector<std::string> names(moduleKeys.size());
+  for (const auto &[name, key] : moduleKeys) names[size_t(key - 1)] = name;
+  for (size_t i = 0; i < names.size(); ++i) out << "[" << i + 1 << "] " << names[i] << '\n';
+  out << "\nPer host version:\n";
+  for (const json &run : matrix["runs"]) {
+    out << "  " << run["hostVersion"].get<std::string>() << ": ";
+    if (run.contains("crashed")) {
+      out << run["crashed"].get<std::string>() << '\n';
+      continue;
+    }
+    out << "record version " << run["recordVersion"].get<int32_t>() << ", " << run["logLines"].get<size_t>()
+        << " log lines (" << run["layerLines"].get<size_t>() << " of the registration layer), "
+        << run["violations"].get<size_t>() << " violations" << (run["pendingException"].get<bool>() ? ", exception pending" : "")
+        << '\n';
+  }
+  return out.str();
+}
+
+int runVersions(const Options &options, const std::function<int(const std::string &)> &fail) {
+  if (auto problem = checkLibrary(options.plugin)) return fail(*problem);
+  std::vector<json> documents;
+  for (double v : *options.versions) {
+    json d = startInChild(options, v);
+    if (d.contains("error")) return fail(d["error"].get<std::string>());
+    documents.push_back(d);
+  }
+  json matrix = versionMatrix(*options.versions, documents);
+  std::string failures;
+  bool anyViolation = false, crashed = false;
+  for (size_t i = 0; i < documents.size(); ++i) {
+    if (documents[i].contains("crashed")) {
+      crashed = true;
+      continue;
+    }
+    anyViolation = anyViolation || !documents[i]["violations"].empty();
+    StrictFindings f = strictFindings(documents[i]);
+    if (f.failed()) failures += (failures.empty() ? "" : "; ") + versionLabel((*options.versions)[i]) + ": " + f.causes();
+  }
+  if (options.strict) {
+    std::string verdict = crashed ? "failed: a start-up crashed" + (failures.empty() ? "" : "; " + failures)
+                          : failures.empty() ? "passed at " + std::to_string(documents.size()) + " host versions"
+                                             : "failed at " + failures;
+    matrix["strict"] = {{"failed", crashed || !failures.empty()}, {"verdict", verdict}};
+    if (!options.json) {
+      std::cout << matrixText(matrix) << "\nStrict: " << verdict << '\n';
+      std::cout.flush();
+    }
+  } else if (!options.json) {
+    std::cout << matrixText(matrix);
+  }
+  if (options.json) std::cout << matrix.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+  std::cout.flush();
+  if (options.strict) return crashed || !failures.empty() ? 1 : 0;
+  return crashed || anyViolation ? 1 : 0;
+}
+
+}  // namespace plugin_host
