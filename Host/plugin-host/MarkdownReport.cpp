@@ -85,6 +85,7 @@ std::string verdict(const std::vector<Outcome> &outcomes) {
 
 std::string observeMethod(const REALmethodDefinition &m, const Owner &owner, bool instance) {
   if (!m.function) return "no handler";
+  if (instance && owner.kind == Owner::Kind::Control) return "not called (a control needs a window)";
   auto d = parseDeclaration(m.declaration ? m.declaration : "");
   if (!d) return "not called (declaration not understood)";
   if (auto t = unsupportedType(*d)) return "not called (type " + *t + ")";
@@ -210,7 +211,7 @@ std::string markdownReference(const RunReport &report) {
       out << "### Control `" << cell(o.name) << "`\n\nflags " << hex(o.flags) << " · record version " << o.version
           << "\n\n";
       tableHead(out);
-      methods(out, o.control->methods, o.control->methodCount, o, "method", false);
+      methods(out, o.control->methods, o.control->methodCount, o, "method", true);
       out << '\n';
     }
   }

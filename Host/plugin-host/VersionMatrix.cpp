@@ -169,7 +169,9 @@ std::string cellText(const json &cell, std::map<std::string, int> &moduleKeys) {
     if (!moduleKeys.count(name)) moduleKeys.emplace(name, int(moduleKeys.size()) + 1);
     how = "[" + std::to_string(moduleKeys[name]) + "]";
   }
-  std::string out = how + " v" + std::to_string(cell["recordVersion"].get<int32_t>());
+  // A method record carries no version of its own.
+  int32_t version = cell["recordVersion"].get<int32_t>();
+  std::string out = version ? how + " " + std::to_string(version) : how;
   if (!cell["flags"].get<std::string>().empty()) out += " " + cell["flags"].get<std::string>();
   return out;
 }
@@ -250,7 +252,8 @@ std::string matrixText(const json &matrix) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     out << text << '\n';
   }
-  out << "\ndirect = registered directly, [n] = inside module n, - = absent; vN = record version, then the flags\n";
+  out << "\ndirect = registered directly, [n] = inside module n (below), - = absent; then the record version (none for\n"
+         "a method registered by itself) and the flags\n";
   std::vector<std::string> names(moduleKeys.size());
   for (const auto &[name, key] : moduleKeys) names[size_t(key - 1)] = name;
   for (size_t i = 0; i < names.size(); ++i) out << "[" << i + 1 << "] " << names[i] << '\n';

@@ -85,8 +85,10 @@ REALclassDefinition gSampleClass = {};
 REALmethodDefinition gGlobals[] = {
     {reinterpret_cast<REALproc>(&Sum32), nullptr, "SampleSumZKV(a as Int32, b as Int32 = 1) as Int32",
      REALconsoleSafe},
-    {reinterpret_cast<REALproc>(&Negate), nullptr, "SampleNegateZKV(value as Boolean) as Boolean", REALconsoleSafe},
-    {reinterpret_cast<REALproc>(&Half), nullptr, "SampleHalfZKV(x as Single) as Single", REALconsoleSafe},
+    // Flags the layer rewrites: the marker bit (0x4 from host 2010.029 on)
+    // and the old desktop group (0x4 below host 2020.02).
+    {reinterpret_cast<REALproc>(&Negate), nullptr, "SampleNegateZKV(value as Boolean) as Boolean", 0x40000},
+    {reinterpret_cast<REALproc>(&Half), nullptr, "SampleHalfZKV(x as Single) as Single", 0x308},
     {reinterpret_cast<REALproc>(&Absent), nullptr, "SampleAbsentZKV as Integer", REALconsoleSafe},
     {reinterpret_cast<REALproc>(&NoObject), nullptr, "SampleFolderZKV(path as String) as FolderItem",
      REALconsoleSafe},
