@@ -76,6 +76,10 @@ json outcomeJson(const Outcome &o) {
 
 void printOutcome(const json &d) {
   std::cout << "Call: " << d["call"].get<std::string>() << '\n';
+  const json &startup = d["startup"];
+  if (startup["logLines"].get<size_t>() || startup["violations"].get<size_t>())
+    std::cout << "Start-up: " << startup["logLines"].get<size_t>() << " log lines, "
+              << startup["violations"].get<size_t>() << " host violations (see plugin-host without --call)\n";
   if (d.contains("method")) std::cout << "Method: " << d["method"].get<std::string>() << '\n';
   if (d.contains("properties")) {
     std::cout << "Properties:\n";
@@ -160,10 +164,12 @@ int runCall(const Expression &e, const RunReport &startup, bool asJson,
   }
 
   json document{{"call", e.source}};
+  standin::Host &host = standin::Host::instance();
+  // Start-up's findings are the plain report's; here only their count.
+  document["startup"] = json{{"logLines", startup.log.size()}, {"violations", host.takeViolations().size()}};
+  host.takePendingException();
   REALobject self = nullptr;
   if (e.isNew) {
-    standin::Host &host = standin::Host::instance();
-    host.takeViolations();
     self = host.newInstance(owner->name.c_str());
     if (!self) return fail("the host could not create a " + owner->name);
   }
@@ -173,10 +179,10 @@ int runCall(const Expression &e, const RunReport &startup, bool asJson,
     outcome = invoke(target->method->function, target->declaration, self, target->args);
   } else {
     document["properties"] = newInstanceDocument(*owner, self);
-    outcome.violations = standin::Host::instance().takeViolations();
+    outcome.violations = host.takeViolations();
   }
   releaseObject(self);
-  auto late = standin::Host::instance().takeViolations();  // from the instance's destructor
+  auto late = host.takeViolations();  // from the instance's destructor
   outcome.violations.insert(outcome.violations.end(), late.begin(), late.end());
   document.update(outcomeJson(outcome));
   if (asJson)

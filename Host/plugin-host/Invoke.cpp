@@ -125,15 +125,14 @@ bool isNeutral(const json &v) {
   return false;
 }
 
-// Runs the call with stderr captured and takes what the host recorded.
+// Runs the call with stderr captured and takes what the host recorded
+// meanwhile (the caller has taken what came before).
 template <typename F>
 void observed(Outcome &out, F &&call) {
   standin::Host &host = standin::Host::instance();
-  auto before = host.takeViolations();
   out.log = captureStderr(call);
   out.exception = host.takePendingException();
   out.violations = host.takeViolations();
-  (void)before;  // start-up's violations were reported with start-up
 }
 
 }  // namespace

@@ -196,6 +196,9 @@ void moduleSection(std::ostringstream &out, const Owner &o, const REALmoduleDefi
 std::string markdownReference(const RunReport &report) {
   std::ostringstream out;
   std::vector<Owner> owners = ownersOf(report);
+  // Start-up's findings are the plain report's; each member starts clean.
+  standin::Host::instance().takeViolations();
+  standin::Host::instance().takePendingException();
   out << "Registered API at host version " << versionLabel(report.hostVersion) << " (record version "
       << report.recordVersion << "), " << owners.size() << " entries, as `plugin-host --markdown` reports it.\n\n"
       << kHowDetermined << "\n\n";
