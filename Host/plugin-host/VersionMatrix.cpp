@@ -1,9 +1,13 @@
 #include "VersionMatrix.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -30,13 +34,28 @@ void writeAll(int fd, const std::string &text) {
   }
 }
 
-std::string readAll(int fd) {
-  std::string text;
+// A start-up that takes longer has hung (a child of a broken emulator
+// spins); PLUGIN_HOST_CHILD_TIMEOUT (seconds) changes it.
+int childSeconds() {
+  const char *text = std::getenv("PLUGIN_HOST_CHILD_TIMEOUT");
+  int seconds = text ? std::atoi(text) : 0;
+  return seconds > 0 ? seconds : 60;
+}
+
+// Reads until end of file; false when the deadline passes first.
+bool readAll(int fd, std::string &text) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(childSeconds());
   char buffer[65536];
   for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    int ready = poll(&p, 1, int(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return ready == 0 ? false : true;
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return text;
+    if (n <= 0) return true;
     text.append(buffer, size_t(n));
   }
 }
@@ -81,11 +100,17 @@ json startInChild(const Options &options, double version) {
     childRun(fds[1], options, version);
   }
   close(fds[1]);
-  std::string text = readAll(fds[0]);
+  std::string text;
+  bool finished = readAll(fds[0], text);
   close(fds[0]);
+  if (!finished) kill(pid, SIGKILL);  // our own child, hung
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  if (!finished)
+    return json{{"crashed", "start-up at " + versionLabel(version) + " did not finish within " +
+                                std::to_string(childSeconds()) + " s"},
+                {"hung", true}};
   if (WIFSIGNALED(status))
     return json{{"crashed", "start-up at " + versionLabel(version) + " ended by signal " +
                                 std::to_string(WTERMSIG(status))}};
@@ -276,7 +301,10 @@ int runVersions(const Options &options, const std::function<int(const std::strin
   if (auto problem = checkLibrary(options.plugin)) return fail(*problem);
   std::vector<json> documents;
   for (double v : *options.versions) {
-    json d = startInChild(options, v);
+    // After a hang the rest would hang as well: they are not run.
+    json d = !documents.empty() && documents.back().contains("hung")
+                 ? json{{"crashed", "not run: an earlier start-up did not finish"}, {"hung", true}}
+                 : startInChild(options, v);
     if (d.contains("error")) return fail(d["error"].get<std::string>());
     documents.push_back(d);
   }
@@ -293,7 +321,7 @@ int runVersions(const Options &options, const std::function<int(const std::strin
     if (f.failed()) failures += (failures.empty() ? "" : "; ") + versionLabel((*options.versions)[i]) + ": " + f.causes();
   }
   if (options.strict) {
-    std::string verdict = crashed ? "failed: a start-up crashed" + (failures.empty() ? "" : "; " + failures)
+    std::string verdict = crashed ? "failed: a start-up did not complete" + (failures.empty() ? "" : "; " + failures)
                           : failures.empty() ? "passed at " + std::to_string(documents.size()) + " host versions"
                                              : "failed at " + failures;
     matrix["strict"] = {{"failed", crashed || !failures.empty()}, {"verdict", verdict}};

@@ -3,8 +3,12 @@
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 string(REPLACE "|" ";" args "${ARGS}")
 string(REPLACE "|" ";" expect "${EXPECT}")
+set(env)
+if(ENV)
+  set(env ${CMAKE_COMMAND} -E env ${ENV})
+endif()
 execute_process(
-  COMMAND ${emulator} ${PLUGIN_HOST} ${args}
+  COMMAND ${env} ${emulator} ${PLUGIN_HOST} ${args}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err)

@@ -49,6 +49,7 @@ double Split(REALobject, double value, int64_t *whole) {
 REALstring Describe(REALobject self) { return utf8("count " + std::to_string(dataOf(self)->count)); }
 
 int64_t Twice(int64_t x) { return 2 * x; }
+uint32_t Shade(uint32_t color) { return color & 0x7F7F7F; }
 REALstring Greeting(REALstring name) { return name ? utf8("Hello, " + textOf(name) + "!") : nullptr; }
 
 int32_t Sum32(int32_t a, int32_t b) { return a + b; }
@@ -78,6 +79,8 @@ REALmethodDefinition gMethods[] = {
 REALmethodDefinition gSharedMethods[] = {
     {reinterpret_cast<REALproc>(&Twice), nullptr, "Twice(x as Integer) as Integer", REALconsoleSafe},
     {reinterpret_cast<REALproc>(&Greeting), nullptr, "Greeting(name as String) as String", REALconsoleSafe},
+    // A type --call does not pass.
+    {reinterpret_cast<REALproc>(&Shade), nullptr, "Shade(c as Color) as Color", REALconsoleSafe},
 };
 
 REALclassDefinition gSampleClass = {};
