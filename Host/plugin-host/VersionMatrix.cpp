@@ -1,17 +1,20 @@
 #include "VersionMatrix.h"
 
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "ElfCheck.h"
@@ -82,40 +85,123 @@ bool readAll(int fd, std::string &text) {
   _exit(0);
 }
 
-// Fork without exec: under qemu-user a re-exec of /proc/self/exe would not
-// run in the emulator, and start-up runs once per process anyway.
-json startInChild(const Options &options, double version) {
+// A child that runs one start-up: its pid and the read end of its output.
+struct Child {
+  pid_t pid = -1;
+  int output = -1;
+  FILE *errors = nullptr;  // the spawned child's standard error
+};
+
+// Fork without exec: start-up runs once per process, and the child needs
+// nothing but the plug-in's path.
+std::optional<std::string> forkChild(const Options &options, double version, Child &child) {
   int fds[2];
-  if (pipe(fds) != 0) return json{{"error", "cannot create a pipe"}};
+  if (pipe(fds) != 0) return std::string("cannot create a pipe");
   std::cout.flush();
   std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) {
+  child.pid = fork();
+  if (child.pid < 0) {
     close(fds[0]);
     close(fds[1]);
-    return json{{"error", "cannot fork"}};
+    return std::string("cannot fork");
   }
-  if (pid == 0) {
+  if (child.pid == 0) {
     close(fds[0]);
     childRun(fds[1], options, version);
   }
   close(fds[1]);
-  std::string text;
-  bool finished = readAll(fds[0], text);
-  close(fds[0]);
-  if (!finished) kill(pid, SIGKILL);  // our own child, hung
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  child.output = fds[0];
+  return std::nullopt;
+}
+
+// PLUGIN_HOST_EMULATOR ("qemu-aarch64 -L /sysroot"): each child is this
+// program started afresh through that emulator, for emulators in which a
+// forked child cannot run (under qemu-user /proc/self/exe is the guest
+// program, which only the emulator can start).
+std::vector<std::string> emulatorCommand() {
+  std::vector<std::string> words;
+  if (const char *text = std::getenv("PLUGIN_HOST_EMULATOR")) {
+    std::istringstream in(text);
+    for (std::string w; in >> w;) words.push_back(w);
   }
+  return words;
+}
+
+std::optional<std::string> spawnChild(const Options &options, double version, const std::vector<std::string> &emulator,
+                                      Child &child) {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return std::string("cannot find this program to start it again");
+  self[n] = '\0';
+  char versionText[40];
+  std::snprintf(versionText, sizeof versionText, "%.17g", version);
+  std::vector<std::string> words = emulator;
+  for (const char *w : {static_cast<const char *>(self), "--json", "--strict", "--host-version",
+                        static_cast<const char *>(versionText)})
+    words.push_back(w);
+  if (options.config.inRuntime) words.push_back("--in-runtime");
+  if (options.debug) words.push_back("--debug");
+  words.push_back(options.plugin);
+  std::vector<char *> argv;
+  for (std::string &w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  int fds[2];
+  if (pipe(fds) != 0) return std::string("cannot create a pipe");
+  child.errors = std::tmpfile();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  if (child.errors) posix_spawn_file_actions_adddup2(&actions, fileno(child.errors), 2);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  int failed = posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (failed) {
+    close(fds[0]);
+    return "cannot start " + words[0] + ": " + std::strerror(failed);
+  }
+  child.output = fds[0];
+  return std::nullopt;
+}
+
+// The first line the spawned child wrote to standard error, without the
+// program's prefix.
+std::string firstErrorLine(FILE *errors) {
+  if (!errors) return "";
+  std::rewind(errors);
+  char line[4096] = "";
+  if (!std::fgets(line, sizeof line, errors)) return "";
+  std::string text = line;
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  const std::string prefix = "plugin-host: ";
+  return text.compare(0, prefix.size(), prefix) == 0 ? text.substr(prefix.size()) : text;
+}
+
+json startInChild(const Options &options, double version) {
+  Child child;
+  std::vector<std::string> emulator = emulatorCommand();
+  auto problem = emulator.empty() ? forkChild(options, version, child) : spawnChild(options, version, emulator, child);
+  if (problem) {
+    if (child.errors) std::fclose(child.errors);
+    return json{{"error", *problem}};
+  }
+  std::string text;
+  bool finished = readAll(child.output, text);
+  close(child.output);
+  if (!finished) kill(child.pid, SIGKILL);  // our own child, hung
+  int status = 0;
+  while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  std::string errorLine = firstErrorLine(child.errors);
+  if (child.errors) std::fclose(child.errors);
+  std::string at = "start-up at " + versionLabel(version);
   if (!finished)
-    return json{{"crashed", "start-up at " + versionLabel(version) + " did not finish within " +
-                                std::to_string(childSeconds()) + " s"},
-                {"hung", true}};
-  if (WIFSIGNALED(status))
-    return json{{"crashed", "start-up at " + versionLabel(version) + " ended by signal " +
-                                std::to_string(WTERMSIG(status))}};
+    return json{{"crashed", at + " did not finish within " + std::to_string(childSeconds()) + " s"}, {"hung", true}};
+  if (WIFSIGNALED(status)) return json{{"crashed", at + " ended by signal " + std::to_string(WTERMSIG(status))}};
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2 && !errorLine.empty()) return json{{"error", errorLine}};
   json document = json::parse(text, nullptr, false);
-  if (document.is_discarded()) return json{{"crashed", "start-up at " + versionLabel(version) + " reported nothing"}};
+  if (document.is_discarded() || !document.is_object()) return json{{"crashed", at + " reported nothing"}};
   return document;
 }
 
