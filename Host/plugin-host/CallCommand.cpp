@@ -138,9 +138,12 @@ int runCall(const Expression &e, const RunReport &startup, bool asJson,
     problem = choose(instanceMethods(*owner), e, "method of class " + owner->name, true, target, named);
   } else if (owner && !e.isNew) {
     bool needsSelf = owner->kind == Owner::Kind::Extension;
+    // A directly registered extension's methods take the extended object
+    // first: here nil.
     problem = choose(needsSelf ? instanceMethods(*owner) : sharedMethods(*owner), e,
-                     (needsSelf ? "method of " : "shared method of ") + kindName(owner->kind) + " " + owner->name,
-                     false, target, named);
+                     (needsSelf ? "method (on nil) of " : "shared method of ") + kindName(owner->kind) + " " +
+                         owner->name,
+                     needsSelf, target, named);
     if (!named && owner->kind == Owner::Kind::Class && instanceMethods(*owner).count) {
       Methods inst = instanceMethods(*owner);
       for (size_t i = 0; i < inst.count; ++i)
@@ -176,7 +179,7 @@ int runCall(const Expression &e, const RunReport &startup, bool asJson,
   Outcome outcome;
   if (target) {
     document["method"] = target->where + ": " + target->method->declaration;
-    outcome = invoke(target->method->function, target->declaration, self, target->args);
+    outcome = invoke(target->method->function, target->declaration, target->instance, self, target->args);
   } else {
     document["properties"] = newInstanceDocument(*owner, self);
     outcome.violations = host.takeViolations();

@@ -186,12 +186,13 @@ std::optional<std::string> bindArguments(const Declaration &d, const std::vector
   return std::nullopt;
 }
 
-Outcome invoke(REALproc handler, const Declaration &d, REALobject self, const std::vector<Literal> &bound) {
+Outcome invoke(REALproc handler, const Declaration &d, bool withSelf, REALobject self,
+               const std::vector<Literal> &bound) {
   Outcome out;
   std::vector<NativeValue> values(bound.size());
   for (size_t i = 0; i < bound.size(); ++i) values[i] = nativeArg(bound[i], d.params[i].kind);
   std::vector<NativeValue> args;
-  if (self) args.push_back(NativeValue{Native::Pointer, 0, 0, 0, 0, false, self});
+  if (withSelf) args.push_back(NativeValue{Native::Pointer, 0, 0, 0, 0, false, self});
   for (size_t i = 0; i < values.size(); ++i) {
     NativeValue a = values[i];
     if (d.params[i].byref) a = NativeValue{Native::Pointer, 0, 0, 0, 0, false, addressOf(values[i])};

@@ -33,9 +33,10 @@ std::optional<std::string> bindArguments(const Declaration &d, const std::vector
 // The first parameter type a call cannot pass or receive; nothing if all can.
 std::optional<std::string> unsupportedType(const Declaration &d);
 
-// Calls the handler; self is the instance for instance methods (null for the
-// rest). bound comes from bindArguments.
-Outcome invoke(REALproc handler, const Declaration &d, REALobject self, const std::vector<Literal> &bound);
+// Calls the handler; withSelf passes self (an instance, or nil) first, as
+// instance and class-extension methods take it. bound comes from bindArguments.
+Outcome invoke(REALproc handler, const Declaration &d, bool withSelf, REALobject self,
+               const std::vector<Literal> &bound);
 // Reads a property: through its getter, or the instance data at its offset
 // for the standard accessor; self null for a shared property.
 Outcome readProperty(const REALproperty &p, REALobject self);

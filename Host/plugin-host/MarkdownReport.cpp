@@ -16,7 +16,7 @@ using LK = Literal::Kind;
 const char *const kHowDetermined =
     "\"On Linux\" was observed, not declared: `plugin-host --markdown` started the plug-in in the stand-in "
     "host and called each method once with neutral arguments (0, 0.0, false, \"\", nil) and once with sample "
-    "arguments (1, 1.5, true, \"a\", nil for objects), instance methods on a new instance, and read each "
+    "arguments (1, 1.5, true, \"a\", nil for objects), instance methods on a new instance (class-extension methods on nil), and read each "
     "property once. *raises* means the host received that exception; *neutral answer* means every result and "
     "out-parameter was its type's neutral value (0 or -1, 0.0, false, nil or \"\") in both calls; *real back "
     "end* means some answer was not; *no result* means the method returns nothing, sets no out-parameter and "
@@ -99,7 +99,7 @@ std::string observeMethod(const REALmethodDefinition &m, const Owner &owner, boo
       self = standin::Host::instance().newInstance(owner.name.c_str());
       if (!self) return "not called (the host could not create an instance)";
     }
-    outcomes.push_back(invoke(m.function, *d, self, args));
+    outcomes.push_back(invoke(m.function, *d, instance, self, args));
     releaseObject(self);
     standin::Host::instance().takeViolations();
   }

@@ -1,7 +1,7 @@
 // A small plug-in for the plugin-host tests, built on the registration
 // layer like the part itself: a class with stored and computed properties,
-// methods (one raises, one has an out-parameter), shared methods, and
-// global methods of every scalar type --call passes.
+// methods (one raises, one has an out-parameter), shared methods, global
+// methods of every scalar type --call passes, and a class extension.
 #include <cstring>
 #include <string>
 
@@ -85,6 +85,16 @@ REALmethodDefinition gSharedMethods[] = {
 
 REALclassDefinition gSampleClass = {};
 
+// A FolderItem extension: registered directly on old and very new hosts,
+// as a module of "extends" methods in between.
+REALstring ItemName(REALobject item) { return item ? nullptr : utf8("no item"); }
+
+REALmethodDefinition gExtensionMethods[] = {
+    {reinterpret_cast<REALproc>(&ItemName), nullptr, "SampleNameZKV as String", REALconsoleSafe},
+};
+
+REALclassDefinition gFolderItemExtension = {};
+
 REALmethodDefinition gGlobals[] = {
     {reinterpret_cast<REALproc>(&Sum32), nullptr, "SampleSumZKV(a as Int32, b as Int32 = 1) as Int32",
      REALconsoleSafe},
@@ -114,5 +124,10 @@ extern "C" void PluginEntry(void) {
   gSampleClass.flags = REALconsoleSafe;
   MyREALRegisterClass(&gSampleClass);
   MyREALRegisterMethodArray(gGlobals, sizeof gGlobals / sizeof gGlobals[0]);
+  gFolderItemExtension.version = kCurrentREALControlVersion;
+  gFolderItemExtension.name = "FolderItem";
+  gFolderItemExtension.methods = gExtensionMethods;
+  gFolderItemExtension.methodCount = 1;
+  MyREALRegisterClassExtension(&gFolderItemExtension);
   MyPluginEnde();
 }
