@@ -18,6 +18,7 @@ struct RunReport {
   std::vector<std::string> log;
   std::vector<standin::Registration> registrations;
   std::vector<std::string> violations;
+  bool pendingException = false;  // an exception left pending after start-up
 };
 
 // The report as JSON: registrations in order, each with its full content.

@@ -1,101 +1,77 @@
 // plugin-host: loads a plug-in library into the stand-in host, starts it and
-// prints what it registered.
-#include <dlfcn.h>
-
+// prints what it registered; checks it strictly, across host versions, calls
+// its methods or writes its API reference.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
-#include <optional>
 #include <string>
 
 #include "ApiReport.h"
-#include "ElfCheck.h"
-#include "StandinHost.h"
-#include "StderrCapture.h"
+#include "CallCommand.h"
+#include "Expression.h"
+#include "MarkdownReport.h"
+#include "Options.h"
+#include "Startup.h"
+#include "Strict.h"
+#include "VersionMatrix.h"
 
 namespace {
 
+using plugin_host::Options;
+
 constexpr int kBadInput = 2;
-
-struct Options {
-  standin::HostConfig config;
-  bool debug = false;
-  bool json = false;
-  std::string plugin;
-};
-
-const char *const kUsage = "usage: plugin-host [--host-version V] [--in-runtime] [--debug] [--json] PLUGIN";
 
 int fail(const std::string &message) {
   std::cerr << "plugin-host: " << message << '\n';
   return kBadInput;
 }
 
-// Parses the command line; an error text on bad usage.
-std::optional<std::string> parse(int argc, char **argv, Options &options) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--host-version") {
-      if (++i >= argc) return "--host-version needs a value; " + std::string(kUsage);
-      char *end = nullptr;
-      options.config.hostVersion = std::strtod(argv[i], &end);
-      if (end == argv[i] || *end != '\0') return "bad host version '" + std::string(argv[i]) + "'";
-    } else if (arg == "--in-runtime") {
-      options.config.inRuntime = true;
-    } else if (arg == "--debug") {
-      options.debug = true;
-    } else if (arg == "--json") {
-      options.json = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return "unknown option " + arg + "; " + kUsage;
-    } else if (options.plugin.empty()) {
-      options.plugin = arg;
-    } else {
-      return std::string("more than one plug-in given; ") + kUsage;
-    }
-  }
-  if (options.plugin.empty()) return std::string("no plug-in given; ") + kUsage;
-  return std::nullopt;
+void printJson(const nlohmann::json &document) {
+  std::cout << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
-using PluginMain = void (*)(void *(*)(const char *));
-
-int run(const Options &options) {
-  if (auto problem = plugin_host::checkLibrary(options.plugin)) return fail(*problem);
-  // Never closed: the host keeps the plug-in's records for the life of the process.
-  // A bare name means the file here, not a search of the library path.
-  std::string file = options.plugin.find('/') == std::string::npos ? "./" + options.plugin : options.plugin;
-  void *library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    const char *why = dlerror();
-    return fail(options.plugin + ": cannot be loaded: " + (why ? why : "unknown reason"));
+int report(const Options &options) {
+  plugin_host::RunReport run;
+  if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.debug, run)) return fail(*problem);
+  nlohmann::json document = plugin_host::toJson(run);
+  plugin_host::StrictFindings findings;
+  if (options.strict) {
+    document["pendingException"] = run.pendingException;
+    findings = plugin_host::strictFindings(document);
+    document["strict"] = {{"failed", findings.failed()}, {"causes", findings.causes()}};
   }
-  void *entry = dlsym(library, "REALPluginMain");
-  if (!entry) return fail(options.plugin + ": has no REALPluginMain");
-
-  standin::Host &host = standin::Host::instance();
-  host.reset(options.config);
-  if (options.debug) setenv("ZKVDEBUG", "1", 1);
-  auto main = reinterpret_cast<PluginMain>(entry);
-  plugin_host::RunReport report;
-  report.log = plugin_host::captureStderr([&] { main(&standin::Host::resolve); });
-
-  report.plugin = options.plugin;
-  report.hostVersion = options.config.hostVersion;
-  report.inRuntime = options.config.inRuntime;
-  report.registrations = host.registrations();
-  for (const standin::Registration &r : report.registrations)
-    if (r.what == standin::Registration::What::PluginVersion) report.recordVersion = r.versionReceived;
-  report.violations = host.violations();
-
-  nlohmann::json document = plugin_host::toJson(report);
   if (options.json)
-    std::cout << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    printJson(document);
   else
     std::cout << plugin_host::toText(document);
+  if (options.strict && !options.json)
+    std::cout << "\n"
+              << (findings.failed() ? "Strict: failed: " + findings.causes() : std::string("Strict: passed")) << '\n';
   std::cout.flush();
-  return report.violations.empty() ? 0 : 1;
+  if (options.strict) return findings.failed() ? 1 : 0;
+  return run.violations.empty() ? 0 : 1;
+}
+
+int call(const Options &options) {
+  plugin_host::Expression expression;
+  if (auto problem = plugin_host::parseExpression(*options.call, expression)) return fail(*problem);
+  plugin_host::RunReport run;
+  if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.debug, run)) return fail(*problem);
+  return plugin_host::runCall(expression, run, options.json, fail);
+}
+
+int markdown(const Options &options) {
+  plugin_host::RunReport run;
+  if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.debug, run)) return fail(*problem);
+  std::cout << plugin_host::markdownReference(run);
+  std::cout.flush();
+  return 0;
+}
+
+int toolVersion() {
+  std::cout << plugin_host::kToolVersion << '\n'
+            << "Emulates any host version (--host-version, default 2023.05): record versions 9 to 13;\n"
+            << "gates: 0.0, 2010.029, 2012.0, 2013.0, 2013.03, 2013.04, 2019.02, 2020.02, 2021.0, 2021.03, 3000.0\n";
+  return 0;
 }
 
 }  // namespace
@@ -103,8 +79,16 @@ int run(const Options &options) {
 int main(int argc, char **argv) {
   try {
     Options options;
-    if (auto problem = parse(argc, argv, options)) return fail(*problem);
-    return run(options);
+    if (auto problem = plugin_host::parse(argc, argv, options)) return fail(*problem);
+    if (options.help) {
+      std::cout << plugin_host::kUsage << "\n\n" << plugin_host::kHelp;
+      return 0;
+    }
+    if (options.version) return toolVersion();
+    if (options.versions) return plugin_host::runVersions(options, fail);
+    if (options.call) return call(options);
+    if (options.markdown) return markdown(options);
+    return report(options);
   } catch (const std::exception &e) {
     return fail(std::string("internal error: ") + e.what());
   }

@@ -1,0 +1,159 @@
+#include "Expression.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+namespace plugin_host {
+namespace {
+
+class Reader {
+ public:
+  explicit Reader(const std::string &text) : s_(text) {}
+  void blanks() {
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t')) ++i_;
+  }
+  bool atEnd() {
+    blanks();
+    return i_ >= s_.size();
+  }
+  bool take(char c) {
+    blanks();
+    if (i_ < s_.size() && s_[i_] == c) return ++i_, true;
+    return false;
+  }
+  std::string name() {
+    blanks();
+    size_t start = i_;
+    if (i_ < s_.size() && (std::isalpha(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_'))
+      while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_')) ++i_;
+    return s_.substr(start, i_ - start);
+  }
+  size_t at() const { return i_; }
+  std::optional<std::string> literal(Literal &out);
+
+ private:
+  std::optional<std::string> string(Literal &out);
+  std::optional<std::string> number(Literal &out);
+  const std::string &s_;
+  size_t i_ = 0;
+};
+
+std::optional<std::string> Reader::string(Literal &out) {
+  out.kind = Literal::Kind::String;
+  for (++i_; i_ < s_.size(); ++i_) {
+    char c = s_[i_];
+    if (c == '"') return ++i_, std::nullopt;
+    if (c != '\\') {
+      out.text += c;
+      continue;
+    }
+    if (++i_ >= s_.size()) break;
+    switch (s_[i_]) {
+      case '"': out.text += '"'; break;
+      case '\\': out.text += '\\'; break;
+      case 'n': out.text += '\n'; break;
+      case 't': out.text += '\t'; break;
+      case 'r': out.text += '\r'; break;
+      case '0': out.text += '\0'; break;
+      default: return std::string("unknown escape \\") + s_[i_] + " in a string";
+    }
+  }
+  return std::string("a string without its closing quote");
+}
+
+std::optional<std::string> Reader::number(Literal &out) {
+  size_t start = i_;
+  if (s_[i_] == '-' || s_[i_] == '+') ++i_;
+  bool real = false;
+  while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '.' ||
+                            ((s_[i_] == '-' || s_[i_] == '+') && (s_[i_ - 1] == 'e' || s_[i_ - 1] == 'E')))) {
+    real = real || s_[i_] == '.' || s_[i_] == 'e' || s_[i_] == 'E';
+    ++i_;
+  }
+  std::string text = s_.substr(start, i_ - start);
+  char *end = nullptr;
+  errno = 0;
+  if (real) {
+    out.kind = Literal::Kind::Double;
+    out.number = std::strtod(text.c_str(), &end);
+  } else {
+    out.kind = Literal::Kind::Integer;
+    out.integer = std::strtoll(text.c_str(), &end, 10);
+  }
+  if (text.empty() || *end != '\0') return "'" + text + "' is no number";
+  if (errno == ERANGE) return "'" + text + "' is out of range";
+  return std::nullopt;
+}
+
+std::optional<std::string> Reader::literal(Literal &out) {
+  blanks();
+  size_t start = i_;
+  if (i_ >= s_.size()) return std::string("an argument is missing");
+  std::optional<std::string> problem;
+  char c = s_[i_];
+  if (c == '"') {
+    problem = string(out);
+  } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
+    problem = number(out);
+  } else {
+    std::string word = name();
+    if (word == "true" || word == "false") {
+      out.kind = Literal::Kind::Boolean;
+      out.boolean = word == "true";
+    } else if (word == "nil") {
+      out.kind = Literal::Kind::Nil;
+    } else {
+      return "'" + (word.empty() ? std::string(1, c) : word) + "' is no literal (integer, double, true, false, \"string\", nil)";
+    }
+  }
+  out.source = s_.substr(start, i_ - start);
+  return problem;
+}
+
+}  // namespace
+
+std::optional<std::string> parseExpression(const std::string &text, Expression &out) {
+  out = Expression{};
+  out.source = text;
+  Reader r(text);
+  std::string first = r.name();
+  if (first == "new") {
+    out.isNew = true;
+    first = r.name();
+    if (first.empty()) return std::string("malformed expression: 'new' needs a class name");
+  }
+  if (first.empty()) return "malformed expression '" + text + "': it must start with a name";
+  if (r.take('.')) {
+    out.owner = first;
+    out.member = r.name();
+    if (out.member.empty()) return "malformed expression '" + text + "': a member name must follow '.'";
+  } else if (out.isNew) {
+    out.owner = first;
+  } else {
+    out.member = first;
+  }
+  if (r.take('(')) {
+    if (out.member.empty()) return "malformed expression '" + text + "': 'new " + out.owner + "' takes no arguments";
+    if (!r.take(')')) {
+      for (;;) {
+        Literal l;
+        if (auto problem = r.literal(l)) return "malformed expression '" + text + "': " + *problem;
+        out.args.push_back(l);
+        if (r.take(')')) break;
+        if (!r.take(',')) return "malformed expression '" + text + "': expected ',' or ')'";
+      }
+    }
+  }
+  if (!r.atEnd()) return "malformed expression '" + text + "': unexpected text at column " + std::to_string(r.at() + 1);
+  return std::nullopt;
+}
+
+std::optional<Literal> parseLiteral(const std::string &text) {
+  Reader r(text);
+  Literal l;
+  if (r.literal(l) || !r.atEnd()) return std::nullopt;
+  return l;
+}
+
+}  // namespace plugin_host

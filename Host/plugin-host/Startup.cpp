@@ -1,0 +1,45 @@
+#include "Startup.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+#include "ElfCheck.h"
+#include "StderrCapture.h"
+
+namespace plugin_host {
+
+using PluginMain = void (*)(void *(*)(const char *));
+
+std::optional<std::string> startPlugin(const std::string &plugin, const standin::HostConfig &config, bool debug,
+                                       RunReport &report) {
+  if (auto problem = checkLibrary(plugin)) return problem;
+  // Never closed: the host keeps the plug-in's records for the life of the process.
+  // A bare name means the file here, not a search of the library path.
+  std::string file = plugin.find('/') == std::string::npos ? "./" + plugin : plugin;
+  void *library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char *why = dlerror();
+    return plugin + ": cannot be loaded: " + (why ? why : "unknown reason");
+  }
+  void *entry = dlsym(library, "REALPluginMain");
+  if (!entry) return plugin + ": has no REALPluginMain";
+
+  standin::Host &host = standin::Host::instance();
+  host.reset(config);
+  if (debug) setenv("ZKVDEBUG", "1", 1);
+  auto main = reinterpret_cast<PluginMain>(entry);
+  report.log = captureStderr([&] { main(&standin::Host::resolve); });
+
+  report.plugin = plugin;
+  report.hostVersion = config.hostVersion;
+  report.inRuntime = config.inRuntime;
+  report.registrations = host.registrations();
+  for (const standin::Registration &r : report.registrations)
+    if (r.what == standin::Registration::What::PluginVersion) report.recordVersion = r.versionReceived;
+  report.violations = host.violations();
+  report.pendingException = host.pendingException().has_value();
+  return std::nullopt;
+}
+
+}  // namespace plugin_host

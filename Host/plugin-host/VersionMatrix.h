@@ -1,0 +1,25 @@
+// --versions: the plug-in started once per host version, each in a fresh
+// child process, and what reached the host as one matrix.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "Options.h"
+
+namespace plugin_host {
+
+// "2013.00", "2010.029": a host version as the matrix labels it.
+std::string versionLabel(double version);
+
+// The matrix of the per-version report documents (each with
+// "pendingException"), in the order of versions.
+nlohmann::json versionMatrix(const std::vector<double> &versions, const std::vector<nlohmann::json> &documents);
+std::string matrixText(const nlohmann::json &matrix);
+
+// Runs the mode; fail prints a bad-input line and answers its exit status.
+int runVersions(const Options &options, const std::function<int(const std::string &)> &fail);
+
+}  // namespace plugin_host
