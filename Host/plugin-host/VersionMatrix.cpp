@@ -114,10 +114,10 @@ std::optional<std::string> forkChild(const Options &options, double version, Chi
   return std::nullopt;
 }
 
-// PLUGIN_HOST_EMULATOR ("qemu-aarch64 -L /sysroot"): each child is this
-// program started afresh through that emulator, for emulators in which a
-// forked child cannot run (under qemu-user /proc/self/exe is the guest
-// program, which only the emulator can start).
+// PLUGIN_HOST_EMULATOR ("qemu-aarch64 -L /"): each child is this program
+// started afresh through that emulator, for emulators in which a forked child
+// cannot run (under qemu-user /proc/self/exe is the guest program, which only
+// the emulator can start). Empty or unset: children are forks.
 std::vector<std::string> emulatorCommand() {
   std::vector<std::string> words;
   if (const char *text = std::getenv("PLUGIN_HOST_EMULATOR")) {
