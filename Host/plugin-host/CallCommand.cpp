@@ -6,6 +6,7 @@
 
 #include "ApiIndex.h"
 #include "Invoke.h"
+#include "NewInstance.h"
 
 namespace plugin_host {
 namespace {
@@ -173,7 +174,7 @@ int runCall(const Expression &e, const RunReport &startup, bool asJson,
   host.takePendingException();
   REALobject self = nullptr;
   if (e.isNew) {
-    self = host.newInstance(owner->name.c_str());
+    self = newAsDeveloperCode(*owner);
     if (!self) return fail("the host could not create a " + owner->name);
   }
   Outcome outcome;

@@ -5,6 +5,7 @@
 
 #include "ApiIndex.h"
 #include "Invoke.h"
+#include "NewInstance.h"
 #include "VersionMatrix.h"
 
 namespace plugin_host {
@@ -96,7 +97,7 @@ std::string observeMethod(const REALmethodDefinition &m, const Owner &owner, boo
     for (const Param &p : d->params) args.push_back(literal(p.kind, sample));
     REALobject self = nullptr;
     if (instance && owner.kind == Owner::Kind::Class) {
-      self = standin::Host::instance().newInstance(owner.name.c_str());
+      self = newAsDeveloperCode(owner);
       if (!self) return "not called (the host could not create an instance)";
     }
     outcomes.push_back(invoke(m.function, *d, instance, self, args));
@@ -112,7 +113,7 @@ std::string observeProperty(const REALproperty &p, const Owner &owner, bool shar
   if (typeKindOf(p.type ? p.type : "") == TypeKind::Unsupported) return "not read (type " + std::string(p.type) + ")";
   REALobject self = nullptr;
   if (!shared) {
-    self = standin::Host::instance().newInstance(owner.name.c_str());
+    self = newAsDeveloperCode(owner);
     if (!self) return "not read (the host could not create an instance)";
   }
   Outcome o = readProperty(p, self);
