@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -289,6 +290,27 @@ TEST_F(ConcurrencyTest, OpenFramesOnTwoThreadsEachGetTheirOwnRaise) {
     EXPECT_EQ(host.className(raised[i]), raisers[i].className);
     standin::REALUnlockObject(raised[i]);
   }
+}
+
+// Outside any frame a raise is pending for the raising thread alone.
+TEST_F(ConcurrencyTest, ATopLevelRaiseIsPendingOnlyOnItsThread) {
+  std::optional<standin::RaisedException> seenByMainMeanwhile, takenByRaiser;
+  Signal raised, looked;
+  std::thread raiser([&] {
+    REALobject e = standin::PluginNewInstance("OutOfMemoryException");
+    standin::RuntimeRaiseException(e);
+    standin::REALUnlockObject(e);
+    raised.raise();
+    looked.await();
+    takenByRaiser = host.takePendingException();
+  });
+  ASSERT_TRUE(raised.await());
+  seenByMainMeanwhile = host.pendingException();
+  looked.raise();
+  raiser.join();
+  EXPECT_FALSE(seenByMainMeanwhile.has_value());
+  ASSERT_TRUE(takenByRaiser.has_value());
+  EXPECT_EQ(takenByRaiser->className, "OutOfMemoryException");
 }
 
 TEST_F(ConcurrencyTest, ObjectReleasedToZeroOnAnotherThreadWhileItsConstructorRunsIsDestroyedAfterIt) {
