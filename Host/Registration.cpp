@@ -246,6 +246,13 @@ void Host::clearRegistrations() {
 
 void Host::forgetRegisteredApi() {
   HostLock lock(state().mutex);
+  if (!lock.owns()) return;
+  if (insidePluginCall()) {
+    // The class records of the running calls would be freed under them.
+    violation("Host::forgetRegisteredApi was called from plug-in code the host is running; nothing was forgotten.");
+    return;
+  }
+  lock.waitUntilIdle();
   State &s = state();
   s.registrations.clear();
   std::erase_if(s.classes, [](const std::unique_ptr<ClassInfo> &c) { return c->builtin == Builtin::None; });
