@@ -316,8 +316,12 @@ DecodeResult DecodeFast(const unsigned char *s, uint32_t n, Unit *out) {
       uint64_t w0, w1;
       memcpy(&w0, s + i, 8);
       memcpy(&w1, s + i + 8, 8);
-      const uint64_t m0 = w0 & kHighBits, m1 = w1 & kHighBits;
-      const uint32_t ascii = m0 ? FirstHighByte(m0) : m1 ? 8 + FirstHighByte(m1) : 16;
+      // Selects, not branches: which mask holds the first high byte varies
+      // from step to step. (Sixteen ASCII bytes, at the end, count as
+      // fifteen: the last one is taken by the next step.)
+      const uint64_t m0 = w0 & kHighBits, m1 = (w1 & kHighBits) | (uint64_t{1} << 63);
+      const uint64_t m = m0 ? m0 : m1;
+      const uint32_t ascii = (m0 ? 0 : 8) + FirstHighByte(m);
       i += ascii;
       o += ascii;
       continue;
