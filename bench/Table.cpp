@@ -150,7 +150,7 @@ int RunAndPrint(int argc, char **argv, const Times &measuredElsewhere) {
     }
   }
   std::cout << "\nRatio: how many times faster ours is than theirs, both measured in this run (for the "
-               "single-byte view row: its 4 MiB cost over its 1 KiB cost, beyond the ASCII test). "
+               "single-byte view row with the ASCII state known: its 4 MiB cost over its 1 KiB cost). "
             << missed << " goal(s) missed.\n";
   return 0;
 }
