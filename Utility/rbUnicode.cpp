@@ -219,43 +219,52 @@ inline uint32_t DecodeShortBlock(const unsigned char *s, Unit *&o) {
   return taken;
 }
 
-// --- Three-byte characters, four at a time (CJK, most symbols) ---
+// --- Three-byte characters, five at a time (CJK, most symbols) ---
 
-// True if any 16-bit lane of x is zero.
-inline bool AnyZeroLane(uint64_t x) {
-  return ((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) != 0;
+// The 16-bit lanes of the sixteen bytes at s: bytes 0 to 7, then 8 to 15.
+inline void Lanes16(const unsigned char *s, Units8 *low, Units8 *high) {
+  const Bytes16 v = Load16(s), zero = {};
+  *low = reinterpret_cast<Units8>(__builtin_shufflevector(v, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+  *high = reinterpret_cast<Units8>(
+      __builtin_shufflevector(v, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
 }
 
-// The four 16-bit lanes of x as four units.
-inline void StoreFour(uint64_t x, uint16_t *out) { memcpy(out, &x, sizeof x); }
-inline void StoreFour(uint64_t x, wchar_t *out) {
-  for (int k = 0; k < 4; ++k) out[k] = static_cast<wchar_t>((x >> (16 * k)) & 0xFFFF);
+// The lanes of units that are overlong (below U+0800), surrogates, or
+// marks dropped one at a time.
+inline Units8 Refused(Units8 c) {
+  const Units8 top = c & 0xF800;
+  return reinterpret_cast<Units8>((top == 0) | (top == 0xD800) | (c == 0xFEFF) | (c == 0xFFFE));
 }
 
-// Decodes twelve bytes at s (sixteen readable) if they are four well-formed
-// three-byte sequences, none of them a mark to drop; false otherwise.
+// Decodes fifteen bytes at s (eighteen readable) if they are five
+// well-formed three-byte sequences, none of them a mark to drop; false
+// otherwise. Every byte's lanes are decoded as if a sequence started there;
+// those at 0, 3, 6, 9 and 12 are the characters.
 template <typename Unit>
-inline bool DecodeFourThreeByte(const unsigned char *s, Unit *o) {
-  uint64_t w0;
-  uint32_t w1;
+inline bool DecodeFiveThreeByte(const unsigned char *s, Unit *o) {
+  uint64_t w0, w1;
   memcpy(&w0, s, 8);
-  memcpy(&w1, s + 8, 4);
-  // Leads 0xE0 to 0xEF at bytes 0, 3, 6 and 9, continuation bytes between.
-  if ((w0 & 0xC0F0C0C0F0C0C0F0ull) != 0x80E08080E08080E0ull || (w1 & 0xC0C0F0C0u) != 0x8080E080u) return false;
-  uint32_t c[4];
-#pragma GCC unroll 4
-  for (int k = 0; k < 4; ++k) {
-    const unsigned char *q = s + 3 * k;
-    c[k] = ((q[0] & 0x0Fu) << 12) | ((q[1] & 0x3Fu) << 6) | (q[2] & 0x3Fu);
-  }
-  // The four in the 16-bit lanes of one word, tested together: overlong
-  // (below U+0800), a surrogate, or a mark that is dropped one at a time.
-  const uint64_t x = c[0] | (uint64_t{c[1]} << 16) | (uint64_t{c[2]} << 32) | (uint64_t{c[3]} << 48);
-  const uint64_t top = x & 0xF800F800F800F800ull;
-  if (AnyZeroLane(top) | AnyZeroLane(top ^ 0xD800D800D800D800ull) | AnyZeroLane(x ^ 0xFEFFFEFFFEFFFEFFull) |
-      AnyZeroLane(x ^ 0xFFFEFFFEFFFEFFFEull))
+  memcpy(&w1, s + 8, 8);
+  // Leads 0xE0 to 0xEF at bytes 0, 3, 6, 9 and 12, continuation bytes
+  // between; byte 15 belongs to the next block.
+  if ((w0 & 0xC0F0C0C0F0C0C0F0ull) != 0x80E08080E08080E0ull ||
+      (w1 & 0x00C0C0F0C0C0F0C0ull) != 0x008080E08080E080ull)
     return false;
-  StoreFour(x, o);
+  Units8 b0[2], b1[2], b2[2];
+  Lanes16(s, &b0[0], &b0[1]);
+  Lanes16(s + 1, &b1[0], &b1[1]);
+  Lanes16(s + 2, &b2[0], &b2[1]);
+  Units8 c[2];
+  for (int h = 0; h < 2; ++h) c[h] = ((b0[h] & 0x0F) << 12) | ((b1[h] & 0x3F) << 6) | (b2[h] & 0x3F);
+  // Lanes 0, 3 and 6 of the first half, 1 and 4 of the second.
+  const Units8 wanted0 = {0xFFFF, 0, 0, 0xFFFF, 0, 0, 0xFFFF, 0}, wanted1 = {0, 0xFFFF, 0, 0, 0xFFFF, 0, 0, 0};
+  const Words2 refused = reinterpret_cast<Words2>((Refused(c[0]) & wanted0) | (Refused(c[1]) & wanted1));
+  if (refused[0] | refused[1]) return false;
+  o[0] = static_cast<Unit>(c[0][0]);
+  o[1] = static_cast<Unit>(c[0][3]);
+  o[2] = static_cast<Unit>(c[0][6]);
+  o[3] = static_cast<Unit>(c[1][1]);
+  o[4] = static_cast<Unit>(c[1][4]);
   return true;
 }
 
@@ -337,9 +346,9 @@ DecodeResult DecodeFast(const unsigned char *s, uint32_t n, Unit *out) {
       // Runs of three-byte characters: four at a time while they last, then
       // one by one, a dropped mark costing no branch.
       while (n - i >= 3) {
-        if (n - i >= 16 && DecodeFourThreeByte(s + i, o)) {
-          i += 12;
-          o += 4;
+        if (n - i >= 18 && DecodeFiveThreeByte(s + i, o)) {
+          i += 15;
+          o += 5;
           continue;
         }
         const unsigned b0 = s[i], b1 = s[i + 1], b2 = s[i + 2];
