@@ -190,12 +190,12 @@ inline uint32_t DecodeShortBlock(const unsigned char *s, Unit *&o) {
   memcpy(&w0, s, 8);
   memcpy(&w1, s + 8, 8);
   if (LongLeadBits(w0) | LongLeadBits(w1)) return 0;
-  const uint64_t lead0 = LeadBits(w0), cont0 = ContinuationBits(w0), cont1 = ContinuationBits(w1);
-  uint64_t lead1 = LeadBits(w1);
+  const uint64_t lead0 = LeadBits(w0), lead1 = LeadBits(w1);
+  const uint64_t cont0 = ContinuationBits(w0), cont1 = ContinuationBits(w1);
   const uint32_t taken = lead1 >> 63 ? 15 : 16;
-  lead1 &= ~(uint64_t{1} << 63);
   // Every lead followed by a continuation byte and every continuation byte
-  // preceded by a lead: the lead mask moved on by one byte is the other.
+  // preceded by a lead: the lead mask moved on by one byte is the other (a
+  // lead at byte 15 moves out of it).
   if (cont0 != lead0 << 8 || cont1 != ((lead1 << 8) | (lead0 >> 56))) return 0;
   if (OverlongLeadBits(w0, lead0) | OverlongLeadBits(w1, lead1)) return 0;
   uint16_t units[16];
