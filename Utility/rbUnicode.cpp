@@ -185,7 +185,7 @@ inline void ShortUnits16(const unsigned char *s, uint16_t units[16]) {
 // for the next block. Answers the bytes taken (15 or 16), 0 for any other
 // block (which the one-at-a-time steps then take).
 template <typename Unit>
-inline uint32_t DecodeShortBlock(const unsigned char *s, Unit *&o) {
+inline uint32_t DecodeShortBlock(const unsigned char *s, bool roomy, Unit *&o) {
   uint64_t w0, w1;
   memcpy(&w0, s, 8);
   memcpy(&w1, s + 8, 8);
@@ -198,6 +198,21 @@ inline uint32_t DecodeShortBlock(const unsigned char *s, Unit *&o) {
   // lead at byte 15 moves out of it).
   if (cont0 != lead0 << 8 || cont1 != ((lead1 << 8) | (lead0 >> 56))) return 0;
   if (OverlongLeadBits(w0, lead0) | OverlongLeadBits(w1, lead1)) return 0;
+  // One character of two bytes among ASCII (accented Latin): the ASCII on
+  // either side widened whole, the character between (thirty-two bytes
+  // readable: the widening after it reads and writes past the block).
+  const uint64_t leads = (lead0 >> 7) | (lead1 >> 6);  // byte k of lead0 at bit 8k, of lead1 at 8k + 1
+  if (roomy && (leads & (leads - 1)) == 0) {
+    const uint32_t bit = static_cast<uint32_t>(__builtin_ctzll(leads));
+    const uint32_t at = (bit >> 3) + 8 * (bit & 1);
+    Widen16(s, o);
+    if (at < 15) {
+      o[at] = static_cast<Unit>(((s[at] & 0x1Fu) << 6) | (s[at + 1] & 0x3Fu));
+      Widen16(s + at + 2, o + at + 1);
+    }
+    o += 15;
+    return taken;
+  }
   uint16_t units[16];
   ShortUnits16(s, units);
   // One unit where a character starts: at every byte but the continuations
@@ -309,7 +324,7 @@ DecodeResult DecodeFast(const unsigned char *s, uint32_t n, Unit *out) {
         } while (n - i >= 16 && !AnyHigh16(s + i));
         continue;
       }
-      if (const uint32_t taken = DecodeShortBlock(s + i, o)) {
+      if (const uint32_t taken = DecodeShortBlock(s + i, n - i >= 32, o)) {
         i += taken;
         continue;
       }
