@@ -358,7 +358,7 @@ DecodeResult DecodeFast(const unsigned char *s, uint32_t n, Unit *out) {
       continue;
     }
     if ((lead & 0xF0u) == 0xE0u) {
-      // Runs of three-byte characters: four at a time while they last, then
+      // Runs of three-byte characters: five at a time while they last, then
       // one by one, a dropped mark costing no branch.
       while (n - i >= 3) {
         if (n - i >= 18 && DecodeFiveThreeByte(s + i, o)) {
