@@ -20,6 +20,11 @@ void *AllocateClearMemory(int64_t size) {
   return calloc(1, static_cast<size_t>(size));
 }
 
+void *AllocateMemory(int64_t size) {
+  if (size <= 0) return nullptr;
+  return malloc(static_cast<size_t>(size));
+}
+
 void FreeMemoryNow(void *address) { free(address); }
 
 void *ReallocateMemory(void *address, int64_t size) { return realloc(address, static_cast<size_t>(size)); }

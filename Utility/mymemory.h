@@ -11,6 +11,9 @@ void FillMemory(void *address, uint8_t value, uint64_t size);
 void MoveMemory(void *destination, const void *source, uint64_t size);
 // A zeroed block from calloc; null for a size of 0 or less or when none is left.
 void *AllocateClearMemory(int64_t size);
+// An uncleared block from malloc, for data written whole before it is read
+// (no zeroing of a block the writer fills anyway); null as above.
+void *AllocateMemory(int64_t size);
 // Releases a block; null is allowed.
 void FreeMemoryNow(void *address);
 // realloc, with no test of its own.

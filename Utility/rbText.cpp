@@ -170,26 +170,41 @@ void rbText::SetText(REALstring s) {
   encoding = REALGetStringEncoding(s);
 }
 
+// The host string's bytes: those a UTF-8 or ASCII text has borrowed at
+// construction if its view still holds them, else one read from the host.
+// (This object holds a lock on the string, so the bytes stay put.)
+static const char *HostBytes(REALstring text, bool borrowed, const void *view, int64_t length, size_t *count) {
+  if (borrowed) {
+    *count = static_cast<size_t>(length);
+    return static_cast<const char *>(view);
+  }
+  *count = 0;
+  return text ? REALGetStringContents(text, count) : nullptr;
+}
+
+bool rbText::HoldsBorrowedUTF8() const {
+  return (encoding == kREALTextEncodingASCII || encoding == kREALTextEncodingUTF8) && length[kViewUTF8] > 0 &&
+         !buffer[kViewUTF8] && !stringDataHeld[kViewUTF8];
+}
+
 void rbText::CheckASCII() {
   if (asciiOnly != kASCIICheckPending) return;
-  bool ascii;
-  {
-    rbData bytes(text);
-    ascii = IsASCIIText(bytes);
-  }
-  if (ascii) {
-    SetTextIsASCIIOnly();
-  } else {
+  size_t count = 0;
+  const char *bytes = HostBytes(text, HoldsBorrowedUTF8(), data[kViewUTF8], length[kViewUTF8], &count);
+  if (!IsASCIIText(rbData(bytes, count))) {
     asciiOnly = kASCIINot;
+    return;
   }
+  // One read serves all five views.
+  asciiOnly = kASCIIOnly;
+  for (int v = kViewWindows; v <= kViewLatin1; ++v) BorrowHostBytes(v, bytes, count);
 }
 
 void rbText::SetTextIsASCIIOnly() {
   if (asciiOnly == kASCIIOnly) return;
   asciiOnly = kASCIIOnly;
-  // One read serves all five views.
   size_t count = 0;
-  const char *bytes = text ? REALGetStringContents(text, &count) : nullptr;
+  const char *bytes = HostBytes(text, HoldsBorrowedUTF8(), data[kViewUTF8], length[kViewUTF8], &count);
   for (int v = kViewWindows; v <= kViewLatin1; ++v) BorrowHostBytes(v, bytes, count);
 }
 

@@ -155,6 +155,8 @@ class rbText {
   void ReleasingOnThrow(F construct);
   void Release();
   void BorrowHostBytes(int view, const char *bytes, size_t count);
+  // The UTF-8 view still holds the host bytes borrowed at construction.
+  bool HoldsBorrowedUTF8() const;
   void ResetView(int view);
   void ReplaceBuffer(int view, void *block);
   void ConvertSingleByte(int view);

@@ -198,12 +198,14 @@ void rbText::ConvertASCIIWidened(int view) {
   const int64_t n = LengthASCII();
   if (n < 1) return;
   const unsigned char *bytes = reinterpret_cast<const unsigned char *>(GetASCII());
-  void *block = AllocateClearMemory(n * UnitSize(view) + 4);
+  void *block = AllocateMemory(n * UnitSize(view) + 4);
   if (!block) return;
   if (view == kViewUTF16) {
     rbunicode::WidenASCII(bytes, static_cast<uint64_t>(n), static_cast<uint16_t *>(block));
+    static_cast<uint16_t *>(block)[n] = 0;
   } else {
     rbunicode::WidenASCII(bytes, static_cast<uint64_t>(n), static_cast<rbUTF32Unit *>(block));
+    static_cast<rbUTF32Unit *>(block)[n] = 0;
   }
   ReplaceBuffer(view, block);
   data[view] = block;
@@ -223,7 +225,7 @@ void rbText::ConvertViaUTF8(int view) {
   const uint32_t n = static_cast<uint32_t>(length[kViewUTF8]);
   const unsigned char *bytes = static_cast<const unsigned char *>(data[kViewUTF8]);
   const int64_t blockSize = view == kViewUTF16 ? 2 * (int64_t{n} + 8) : 4 * (int64_t{n} + 4);
-  void *block = AllocateClearMemory(blockSize);
+  void *block = AllocateMemory(blockSize);
   if (!block) return;
   const rbunicode::DecodeResult result =
       view == kViewUTF16 ? rbunicode::DecodeUTF8ToUTF16(bytes, n, static_cast<uint16_t *>(block))
@@ -253,9 +255,10 @@ void rbText::ConvertUTF32_viaUTF16() {
   fmFreeMemoryLater oldBlock(buffer[v]);
   buffer[v] = nullptr;
   const uint32_t n = static_cast<uint32_t>(length[kViewUTF16]);
-  auto *block = static_cast<rbUTF32Unit *>(AllocateClearMemory(4 * (int64_t{n} + 4)));
+  auto *block = static_cast<rbUTF32Unit *>(AllocateMemory(4 * (int64_t{n} + 4)));
   if (!block) return;
   const uint32_t written = rbunicode::JoinUTF16ToUTF32(static_cast<const uint16_t *>(data[kViewUTF16]), n, block);
+  block[written] = 0;
   buffer[v] = block;
   data[v] = block;
   length[v] = written;

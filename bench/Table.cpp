@@ -110,19 +110,26 @@ void AddTimeRow(const std::string &what, const std::string &input, const std::st
   });
 }
 
-int RunAndPrint(int argc, char **argv) {
+Times RunAndCollect(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return {};
   Collector collector;
   std::fprintf(stderr, "Running the benchmarks (best of %d runs each)", kRepetitions);
   benchmark::RunSpecifiedBenchmarks(&collector);
   std::fputc('\n', stderr);
+  return collector.times;
+}
+
+int RunAndPrint(int argc, char **argv, const Times &measuredElsewhere) {
+  Times times = RunAndCollect(argc, argv);
+  if (times.empty()) return 1;
+  times.insert(measuredElsewhere.begin(), measuredElsewhere.end());
 
   std::vector<std::vector<std::string>> cells = {
       {"Measure", "Input", "Size", "Ours", "Against", "Theirs", "Ratio", "Goal", "Met"}};
   int missed = 0;
   for (const RowMaker &make : Rows()) {
-    std::optional<Row> row = make(collector.times);
+    std::optional<Row> row = make(times);
     if (!row) continue;
     const std::string met = !row->met ? "" : *row->met ? "yes" : "NO";
     if (row->met && !*row->met) ++missed;
@@ -143,7 +150,7 @@ int RunAndPrint(int argc, char **argv) {
     }
   }
   std::cout << "\nRatio: how many times faster ours is than theirs, both measured in this run (for the "
-               "single-byte view row: its 4 MiB cost over its 1 KiB cost, beyond the ASCII test). "
+               "single-byte view row with the ASCII state known: its 4 MiB cost over its 1 KiB cost). "
             << missed << " goal(s) missed.\n";
   return 0;
 }

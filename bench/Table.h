@@ -50,8 +50,12 @@ void AddTimeRow(const std::string &what, const std::string &input, const std::st
                 const std::string &ours, const std::string &against, const std::string &theirs,
                 double items, const std::string &unit, double goal);
 
-// Runs every registered benchmark and prints the table on stdout.
-int RunAndPrint(int argc, char **argv);
+// Runs every registered benchmark (the benchmark library's arguments apply)
+// and answers the best times; none after an unknown argument.
+Times RunAndCollect(int argc, char **argv);
+// Runs every registered benchmark and prints the table on stdout, with the
+// times of benchmarks run in another process of the same run added.
+int RunAndPrint(int argc, char **argv, const Times &measuredElsewhere);
 
 std::string SizeName(size_t bytes);
 std::string Fixed(double value, int decimals);

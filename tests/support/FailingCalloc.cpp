@@ -13,6 +13,13 @@ extern "C" void *__wrap_calloc(size_t count, size_t size) {
   return __real_calloc(count, size);
 }
 
+// The library's uncleared blocks (AllocateMemory) count as calls too.
+extern "C" void *__real_malloc(size_t size);
+extern "C" void *__wrap_malloc(size_t size) {
+  if (gFailingCall > 0 && --gFailingCall == 0) return nullptr;
+  return __real_malloc(size);
+}
+
 namespace zkv_test {
 
 void FailCallocCall(int n) { gFailingCall = n; }

@@ -1,5 +1,6 @@
 // A calloc that fails on request, for suites linked with -Wl,--wrap=calloc
-// (zkv_test_suite(... WRAP_CALLOC)). The tests run on one thread.
+// (zkv_test_suite(... WRAP_CALLOC)). The tests run on one thread. Direct
+// malloc calls (the library's AllocateMemory) count as calloc calls.
 #pragma once
 
 namespace zkv_test {

@@ -4,6 +4,7 @@
 // offsets, on text of every kind and on damaged text, at every alignment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -126,9 +127,17 @@ TEST(FastPathTest, DecodersStopAtTheSameBadSequence) {
 
 // Every bad piece at every position of runs that enter each fast path.
 TEST(FastPathTest, DecodersStopAtEveryPositionOfEveryRun) {
-  const std::string runs[] = {std::string(40, 'a'), "абвгдежзийклмнопрстуф", "漢字漢字漢字漢字漢字漢字漢字",
-                              "ab вг de жз ik лм no пр"};
-  const char *const bad[] = {"\x80", "\xC1\x81", "\xD0", "\xE6\xBC", "\xED\xA0\x80", "\xEF\xBB\xBF", "\xEF\xBF\xBE"};
+  const std::string runs[] = {std::string(40, 'a'),
+                              "абвгдежзийклмнопрстуф",
+                              "漢字漢字漢字漢字漢字漢字漢字",
+                              "ab вг de жз ik лм no пр",
+                              "слово и ещё слово, и другое",
+                              "élève à côté de la forêt près",
+                              "一二三四五六七八九十，百千",
+                              "😀😁😂🤣😃😄😅",
+                              "a 😀 b 👨‍👩‍👧 c ⚽️ d"};
+  const char *const bad[] = {"\x80", "\xC1\x81", "\xD0", "\xE6\xBC", "\xED\xA0\x80", "\xEF\xBB\xBF", "\xEF\xBF\xBE",
+                             "\xC0\xAF", "\xE0\x9F\xBF", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xBF\xBF", "\xF0\x9F"};
   for (const std::string &run : runs) {
     for (const char *piece : bad) {
       for (size_t at = 0; at <= run.size(); ++at) {
@@ -136,6 +145,27 @@ TEST(FastPathTest, DecodersStopAtEveryPositionOfEveryRun) {
         text.insert(at, piece);
         SCOPED_TRACE(text);
         ExpectSameEverywhere(text);
+      }
+    }
+  }
+}
+
+// Sequences that cross the end of a sixteen-byte block at every byte, and
+// groups of three-byte characters at every phase, each with a mark or a
+// bad sequence at each place of the group.
+TEST(FastPathTest, DecodersAgreeAcrossBlockEnds) {
+  const std::string tails[] = {"жжжжжжжжжжжжжжжжжжжж", "ظظظظظظظظظظظظظظظظ", "漢漢漢漢漢漢漢漢漢漢漢漢", "😀😀😀😀😀😀😀😀",
+                               "жж漢жж漢жж😀жж"};
+  const char *const inserts[] = {"", "\xEF\xBB\xBF", "\xEF\xBF\xBE", "\xE0\x80\x80", "\xED\xA0\x80", "\xC1\xBF"};
+  for (size_t lead = 0; lead < 18; ++lead) {
+    for (const std::string &tail : tails) {
+      for (const char *insert : inserts) {
+        for (size_t at = 0; at <= 16; at += 3) {
+          std::string text = std::string(lead, 'x') + tail;
+          text.insert(std::min(text.size(), lead + at), insert);
+          SCOPED_TRACE(testing::Message() << lead << " " << at << " " << text);
+          ExpectSameEverywhere(text);
+        }
       }
     }
   }

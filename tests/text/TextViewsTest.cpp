@@ -299,7 +299,22 @@ TEST_F(TextTest, AsciiMarkingReadsTheBytesOnce) {
   EXPECT_EQ(t.GetUTF8(), shared);
   EXPECT_EQ(t.GetLatin1(), shared);
   EXPECT_EQ(t.LengthLatin1(), 5);
-  EXPECT_EQ(gContentReads, 2) << "one read for the test, one for all five views";
+  EXPECT_EQ(gContentReads, 1) << "one read for the test and all five views";
+}
+
+// The UTF-8 view of a UTF-8 text borrows the host's bytes at construction;
+// the ASCII test and the five shared views use those, not reads of their own.
+TEST_F(TextTest, AsciiUtf8TextAsksTheHostForItsBytesThreeTimes) {
+  RestartWithSpies({{"StringGetCString", reinterpret_cast<void *>(&CountingGetCString)}});
+  HostStringRef s(Make(host, "plain words", kREALTextEncodingUTF8));
+  gContentReads = 0;
+  rbText t(s.get());
+  const char *shared = t.GetWindows();
+  EXPECT_EQ(t.GetLatin1(), shared);
+  EXPECT_EQ(t.GetUTF8(), shared);
+  EXPECT_EQ(text_test::View16(t), u"plain words");
+  EXPECT_EQ(text_test::View32(t), U"plain words");
+  EXPECT_EQ(gContentReads, 1) << "the construction's read serves every view";
 }
 
 TEST_F(TextTest, Utf32FallsBackToUtf16WhenTheHostCannot) {
