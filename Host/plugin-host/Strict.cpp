@@ -19,7 +19,7 @@ bool isLayerFinding(const std::string &line) {
   std::string_view s = line;
   if (startsWith(s, kLogPrefix)) s.remove_prefix(kLogPrefix.size());
   if (startsWith(s, "Error: ") || startsWith(s, "Warning: ")) return true;
-  // Part 1.4's target checks: "Console-safe method in console-unsafe class: ..."
+  // The target checks' lines: "Console-safe method in console-unsafe class: ..."
   // and "Method in control missing REALTargetDesktop: ...".
   return (startsWith(s, "Console-safe ") && s.find(" in console-unsafe ") != std::string_view::npos) ||
          s.find(" missing REALTarget") != std::string_view::npos;
