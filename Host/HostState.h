@@ -226,6 +226,7 @@ void *findObjectMethod(const ClassInfo *c, const char *declaration);
 // fallback result.
 template <typename R, typename F>
 R guarded(const char *entry, R fallback, F &&fn) {
+  if (faultAt(entry)) return fallback;
   HostLock lock(state().mutex);
   try {
     return fn();
@@ -239,6 +240,7 @@ R guarded(const char *entry, R fallback, F &&fn) {
 
 template <typename F>
 void guardedVoid(const char *entry, F &&fn) {
+  if (faultAt(entry)) return;
   HostLock lock(state().mutex);
   try {
     fn();

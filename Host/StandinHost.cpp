@@ -59,6 +59,7 @@ Host &Host::instance() {
 void Host::reset(const HostConfig &config) {
   HostLock lock(state().mutex);
   forgetEverything();
+  disarmFaults();
   state().config = config;
   addFrameworkClasses(state());
 }

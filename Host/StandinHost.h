@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Faults.h"
 #include "REALplugin.h"
 
 namespace standin {
@@ -133,6 +134,17 @@ class Host {
 
   // --- Yielding ---
   int yieldCount() const;
+
+  // --- Fault injection (Faults.h) ---
+  // Arms entry (the resolver's name, e.g. "REALBuildString"; a framework
+  // method by its label, e.g. "MemoryBlock.Constructor"): its nth call from
+  // now (Once), or every call from the nth on (FromNth), fails or throws
+  // instead of doing its work. Faults stay armed until clearFaults or reset.
+  void injectFault(const std::string &entry, FaultAction action, int nth = 1,
+                   FaultRepeat repeat = FaultRepeat::Once);
+  void clearFaults();
+  // Faults that fired since the last clearFaults or reset.
+  size_t injectedFaults() const;
 };
 
 }  // namespace standin

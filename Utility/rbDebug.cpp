@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "rbNonliteralFormat.h"
 #include "rbclassutil_start.h"
 
 namespace {
@@ -70,13 +71,42 @@ void LogMessage(const wchar_t *text) { LogMessageX("%s%ls", kLogPrefix, LogText(
 
 namespace {
 
-// Opens path for writing without following a symbolic link planted at the
-// name, readable by the owner only.
-FILE *OpenLogFile(const char *path, bool append) {
-  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-  const int fd = open(path, flags, 0600);
+// The open flags a C stream mode means: r, w or a, then an optional "+",
+// with one "b" anywhere after the first letter ("rb+", "r+b"). False for
+// any other mode.
+bool OpenFlagsOf(const char *mode, int *flags) {
+  if (!mode) return false;
+  int access;
+  switch (mode[0]) {
+    case 'r': access = 0; break;
+    case 'w': access = O_CREAT | O_TRUNC; break;
+    case 'a': access = O_CREAT | O_APPEND; break;
+    default: return false;
+  }
+  bool plus = false;
+  bool binary = false;
+  for (const char *c = mode + 1; *c; ++c) {
+    if (*c == '+' && !plus) {
+      plus = true;
+    } else if (*c == 'b' && !binary) {
+      binary = true;
+    } else {
+      return false;
+    }
+  }
+  const int direction = plus ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY;
+  *flags = direction | access;
+  return true;
+}
+
+// Opens path as mode says without following a symbolic link planted at the
+// name; a file it creates is readable by the owner only.
+FILE *OpenLogFile(const char *path, const char *mode) {
+  int flags = 0;
+  if (!OpenFlagsOf(mode, &flags)) return nullptr;
+  const int fd = open(path, flags | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return nullptr;
-  FILE *file = fdopen(fd, append ? "a" : "w");
+  FILE *file = fdopen(fd, mode);
   if (!file) close(fd);
   return file;
 }
@@ -97,14 +127,10 @@ void CloseDebugFile() {
 
 void OpenDebugFileMode(const char *mode) {
   CloseDebugFile();
-  const bool append = mode && mode[0] == 'a';
   char path[260] = {};
   for (const char *candidate : kDebugFileCandidates) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    snprintf(path, 258, candidate, LogText(gpartname));
-#pragma GCC diagnostic pop
-    if (FILE *file = OpenLogFile(path, append)) {
+    ZKV_NONLITERAL_FORMAT(snprintf(path, 258, candidate, LogText(gpartname)));
+    if (FILE *file = OpenLogFile(path, mode)) {
       gDebugFile.store(file, std::memory_order_relaxed);
       return;
     }

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "REALplugin.h"
+#include "rbNonliteralFormat.h"
 
 // --- Debugging flag (relaxed atomic; handlers read it from any thread) ---
 
@@ -77,12 +78,8 @@ void LogMessage(const char *label, T first, R... rest) {
   using P = zkv_log::Printed<T>;
   char format[96];
   zkv_log::BuildFormat(format, sizeof format, zkv_log::Conversion<P>::spec, 1 + int(sizeof...(R)));
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#pragma GCC diagnostic ignored "-Wformat-security"
-  LogMessageX(format, kLogPrefix, LogText(label), zkv_log::Arg(static_cast<P>(first)),
-              zkv_log::Arg(static_cast<P>(rest))...);
-#pragma GCC diagnostic pop
+  ZKV_NONLITERAL_FORMAT(LogMessageX(format, kLogPrefix, LogText(label), zkv_log::Arg(static_cast<P>(first)),
+                                    zkv_log::Arg(static_cast<P>(rest))...));
 }
 
 // LogMessage(label, wide text): "%s%s %ls".

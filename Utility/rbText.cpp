@@ -19,9 +19,34 @@ const rbUTF32Unit kEmpty32[2] = {};
 
 using rbtext::EmptyFor;
 
-rbText::rbText(REALstring s) : stringData{} { Construct(s); }
+// A constructor that throws runs no destructor: what the construction had
+// taken (the lock on the string) is released before the exception leaves.
+template <typename F>
+void rbText::ReleasingOnThrow(F construct) {
+  try {
+    construct();
+  } catch (...) {
+    Release();
+    throw;
+  }
+}
+
+rbText::rbText(REALstring s) : stringData{} { ReleasingOnThrow([&] { Construct(s); }); }
 
 rbText::rbText(const rbText &other) : stringData{} {
+  ReleasingOnThrow([&] { ConstructCopy(other); });
+}
+
+// Assignment starts the object afresh, unlinked: it leaves any chain it was
+// taken from and can be put on another.
+rbText &rbText::operator=(const rbText &other) {
+  if (this == &other) return *this;
+  Release();
+  ReleasingOnThrow([&] { Construct(other.text); });
+  return *this;
+}
+
+void rbText::ConstructCopy(const rbText &other) {
   check1 = check2 = kTextCheckWord;
   Clear();
   if (!other.text) {
@@ -38,15 +63,6 @@ rbText::rbText(const rbText &other) : stringData{} {
     asciiOnly = kASCIIUndetermined;
     SetTextIsASCIIOnly();
   }
-}
-
-rbText &rbText::operator=(const rbText &other) {
-  if (this == &other) return *this;
-  rbText *link = next;  // an object inside a chain stays linked
-  Release();
-  Construct(other.text);
-  next = link;
-  return *this;
 }
 
 rbText::~rbText() {
@@ -145,9 +161,12 @@ void rbText::SetEmptyASCII() {
 
 void rbText::SetText(REALstring s) {
   if (s == text) return;
+  // Held from the moment it is locked, so that a release after a throw
+  // below gives its lock back.
   if (s) REALLockString(s);
-  if (text) REALUnlockString(text);
+  REALstring old = text;
   text = s;
+  if (old) REALUnlockString(old);
   encoding = REALGetStringEncoding(s);
 }
 

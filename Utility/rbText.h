@@ -150,6 +150,9 @@ class rbText {
 
  private:
   void Construct(REALstring s);
+  void ConstructCopy(const rbText &other);
+  template <typename F>
+  void ReleasingOnThrow(F construct);
   void Release();
   void BorrowHostBytes(int view, const char *bytes, size_t count);
   void ResetView(int view);
@@ -157,8 +160,12 @@ class rbText {
   void ConvertSingleByte(int view);
   void ConvertDirect(int view, uint32_t code);
   void FixZeroByte(int view);
-  void NormaliseUTF16();
-  void NormaliseUTF32();
+  // Aligns, terminates and puts into machine order a wide view (Unit:
+  // uint16_t or rbUTF32Unit); drops a leading byte-order mark.
+  template <typename Unit>
+  void NormaliseWide();
+  template <typename Unit>
+  void SwapWide();
   void ConvertASCIIWidened(int view);
   void ConvertViaUTF8(int view);
   void EnsureConverted(int view);

@@ -123,53 +123,48 @@ static bool IsAligned(const void *p, int unitSize) {
   return reinterpret_cast<uintptr_t>(p) % static_cast<uintptr_t>(unitSize) == 0;
 }
 
-void rbText::NormaliseUTF16() {
-  const int v = kViewUTF16;
-  if (!data[v] || length[v] < 0) return;
-  if (!IsAligned(data[v], 2)) {
-    void *block = nullptr;
-    if (!CopyViewInto(block, data[v], length[v], 2)) return ResetView(v);
-    ReplaceBuffer(v, block);
-    data[v] = block;
-  }
-  if (UnitAt(data[v], 2, length[v]) != 0) FixZeroByte(v);
-  if (length[v] == 0) return;
-  if (UnitAt(data[v], 2, 0) == 0xFFFE) {
-    ConvertUTF16_SwapLittleEndian();
-    if (length[v] == 0) return;
-  }
-  const uint16_t *units = static_cast<const uint16_t *>(data[v]);
-  if (units[0] == 0xFEFF) {
-    data[v] = ++units;
-    --length[v];
-  }
-  if (length[v] > 0 && units[0] == 0xFFFE) {
-    data[v] = ++units;
-    --length[v];
-  }
-}
+// What tells the two wide views apart.
+template <typename Unit>
+struct WideView;
 
-void rbText::NormaliseUTF32() {
-  const int v = kViewUTF32;
+template <>
+struct WideView<uint16_t> {
+  static constexpr int kView = kViewUTF16;
+  static constexpr uint32_t kSwappedMark = rbunicode::kSwappedMark16;
+  static uint16_t Swapped(uint16_t u) { return __builtin_bswap16(u); }
+};
+
+template <>
+struct WideView<rbUTF32Unit> {
+  static constexpr int kView = kViewUTF32;
+  static constexpr uint32_t kSwappedMark = rbunicode::kSwappedMark32;
+  static rbUTF32Unit Swapped(rbUTF32Unit u) {
+    return static_cast<rbUTF32Unit>(__builtin_bswap32(static_cast<uint32_t>(u)));
+  }
+};
+
+template <typename Unit>
+void rbText::NormaliseWide() {
+  const int v = WideView<Unit>::kView;
   if (!data[v] || length[v] < 0) return;
-  if (!IsAligned(data[v], 4)) {
+  if (!IsAligned(data[v], sizeof(Unit))) {
     void *block = nullptr;
-    if (!CopyViewInto(block, data[v], length[v], 4)) return ResetView(v);
+    if (!CopyViewInto(block, data[v], length[v], sizeof(Unit))) return ResetView(v);
     ReplaceBuffer(v, block);
     data[v] = block;
   }
-  if (UnitAt(data[v], 4, length[v]) != 0) FixZeroByte(v);
+  if (UnitAt(data[v], sizeof(Unit), length[v]) != 0) FixZeroByte(v);
   if (length[v] == 0) return;
-  if (UnitAt(data[v], 4, 0) == 0xFFFE0000u) {
-    ConvertUTF32_SwapLittleEndian();
+  if (UnitAt(data[v], sizeof(Unit), 0) == WideView<Unit>::kSwappedMark) {
+    SwapWide<Unit>();
     if (length[v] == 0) return;
   }
-  const rbUTF32Unit *units = static_cast<const rbUTF32Unit *>(data[v]);
-  if (static_cast<uint32_t>(units[0]) == 0xFEFF) {
+  const Unit *units = static_cast<const Unit *>(data[v]);
+  if (static_cast<uint32_t>(units[0]) == rbunicode::kByteOrderMark) {
     data[v] = ++units;
     --length[v];
   }
-  if (length[v] > 0 && static_cast<uint32_t>(units[0]) == 0xFFFE) {
+  if (length[v] > 0 && static_cast<uint32_t>(units[0]) == rbunicode::kSwappedMark16) {
     data[v] = ++units;
     --length[v];
   }
@@ -177,39 +172,25 @@ void rbText::NormaliseUTF32() {
 
 // --- Byte swap ---
 
-void rbText::ConvertUTF16_SwapLittleEndian() {
-  const int v = kViewUTF16;
+template <typename Unit>
+void rbText::SwapWide() {
+  const int v = WideView<Unit>::kView;
   LogDebug("String is Little Endian. Swap.");
   const int64_t n = length[v];
-  auto *block = static_cast<uint16_t *>(AllocateClearMemory(2 * n + 4));
+  auto *block = static_cast<Unit *>(AllocateClearMemory(static_cast<int64_t>(sizeof(Unit)) * n + 4));
   if (!block) {
     LogDebug("Out of memory");
     ResetView(v);
     return;
   }
-  const uint16_t *source = static_cast<const uint16_t *>(data[v]);
-  for (int64_t i = 0; i < n; ++i) block[i] = __builtin_bswap16(source[i]);
+  const Unit *source = static_cast<const Unit *>(data[v]);
+  for (int64_t i = 0; i < n; ++i) block[i] = WideView<Unit>::Swapped(source[i]);
   ReplaceBuffer(v, block);
   data[v] = block;
 }
 
-void rbText::ConvertUTF32_SwapLittleEndian() {
-  const int v = kViewUTF32;
-  LogDebug("String is Little Endian. Swap.");
-  const int64_t n = length[v];
-  auto *block = static_cast<rbUTF32Unit *>(AllocateClearMemory(4 * (n + 1)));
-  if (!block) {
-    LogDebug("Out of memory");
-    ResetView(v);
-    return;
-  }
-  const rbUTF32Unit *source = static_cast<const rbUTF32Unit *>(data[v]);
-  for (int64_t i = 0; i < n; ++i) {
-    block[i] = static_cast<rbUTF32Unit>(__builtin_bswap32(static_cast<uint32_t>(source[i])));
-  }
-  ReplaceBuffer(v, block);
-  data[v] = block;
-}
+void rbText::ConvertUTF16_SwapLittleEndian() { SwapWide<uint16_t>(); }
+void rbText::ConvertUTF32_SwapLittleEndian() { SwapWide<rbUTF32Unit>(); }
 
 // --- Widening, decoding, joining ---
 
@@ -246,9 +227,9 @@ void rbText::ConvertViaUTF8(int view) {
   const int64_t blockSize = view == kViewUTF16 ? 2 * (int64_t{n} + 8) : 4 * (int64_t{n} + 4);
   void *block = AllocateClearMemory(blockSize);
   if (!block) return;
-  const rbtext::DecodeResult result =
-      view == kViewUTF16 ? rbtext::DecodeUTF8ToUTF16(bytes, n, static_cast<uint16_t *>(block))
-                         : rbtext::DecodeUTF8ToUTF32(bytes, n, static_cast<rbUTF32Unit *>(block));
+  const rbunicode::DecodeResult result =
+      view == kViewUTF16 ? rbunicode::DecodeUTF8ToUTF16(bytes, n, static_cast<uint16_t *>(block))
+                         : rbunicode::DecodeUTF8ToUTF32(bytes, n, static_cast<rbUTF32Unit *>(block));
   if (!result.complete && getDebugging()) LogMessage("Illegal UTF-8 sequence!", result.badOffset);
   buffer[view] = block;
   data[view] = block;
@@ -270,7 +251,7 @@ void rbText::ConvertUTF32_viaUTF16() {
   const uint32_t n = static_cast<uint32_t>(length[kViewUTF16]);
   auto *block = static_cast<rbUTF32Unit *>(AllocateClearMemory(4 * (int64_t{n} + 4)));
   if (!block) return;
-  const uint32_t written = rbtext::JoinUTF16ToUTF32(static_cast<const uint16_t *>(data[kViewUTF16]), n, block);
+  const uint32_t written = rbunicode::JoinUTF16ToUTF32(static_cast<const uint16_t *>(data[kViewUTF16]), n, block);
   buffer[v] = block;
   data[v] = block;
   length[v] = written;
@@ -317,7 +298,7 @@ void rbText::ConvertUTF16() {
   } else {
     ConvertUTF16_intern();
   }
-  NormaliseUTF16();
+  NormaliseWide<uint16_t>();
 }
 
 void rbText::ConvertUTF32() {
@@ -329,7 +310,7 @@ void rbText::ConvertUTF32() {
   } else {
     ConvertUTF32_intern();
   }
-  NormaliseUTF32();
+  NormaliseWide<rbUTF32Unit>();
 }
 
 // --- Direct conversions and zero-termination fixes, by name ---

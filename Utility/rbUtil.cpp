@@ -10,6 +10,7 @@
 #include "rbExceptionCommon.h"
 #include "rbMemoryBlock.h"
 #include "rbText.h"
+#include "rbUnicode.h"
 
 namespace {
 
@@ -21,13 +22,19 @@ bool IsSingleByteEncoding(uint32_t encoding) {
          encoding == kREALTextEncodingWindows || encoding == kREALTextEncodingUnknown;
 }
 
+// Older hosts build first and tag after; the string stays in its guard until
+// it is tagged, so a tagging that throws does not leak it.
+REALstring BuildThenTag(const void *data, int64_t length, uint32_t encoding) {
+  HostStringRef s(REALBuildString(static_cast<const char *>(data), static_cast<int32_t>(length)));
+  if (s) REALSetStringEncoding(s.get(), encoding);
+  return s.release();
+}
+
 REALstring BuildTagged(const void *data, int64_t length, uint32_t encoding) {
-  const char *bytes = static_cast<const char *>(data);
-  const int32_t count = static_cast<int32_t>(length);
-  if (REALHostVersion() >= kHostWithEncodedBuild) return REALBuildStringWithEncoding(bytes, count, encoding);
-  REALstring s = REALBuildString(bytes, count);
-  if (s) REALSetStringEncoding(s, encoding);
-  return s;
+  if (REALHostVersion() >= kHostWithEncodedBuild) {
+    return REALBuildStringWithEncoding(static_cast<const char *>(data), static_cast<int32_t>(length), encoding);
+  }
+  return BuildThenTag(data, length, encoding);
 }
 
 REALstring BuildChecked(const void *data, int64_t length, uint32_t encoding) {
@@ -50,9 +57,10 @@ REALstring BuildChecked(const void *data, int64_t length, uint32_t encoding) {
   return BuildTagged(data, length, encoding);
 }
 
-// Builds from UTF-16 units made of UTF-32 input (hosts before 2013.0).
+// Builds from UTF-16 units made of UTF-32 input (hosts before 2013.0). A
+// negative length holds no code points.
 REALstring UTF32ViaUTF16(const uint32_t *data, int64_t length) {
-  const uint64_t points = static_cast<uint64_t>(length) / 4;
+  const uint64_t points = length > 0 ? static_cast<uint64_t>(length) / 4 : 0;
   const uint64_t capacity = 2 * points + 1;  // two units per code point and the terminator
   uint16_t local[400];
   uint16_t *units = local;
@@ -64,21 +72,7 @@ REALstring UTF32ViaUTF16(const uint32_t *data, int64_t length) {
     }
   }
   fmFreeMemoryLater release(units == local ? nullptr : units);
-  const unsigned char *source = reinterpret_cast<const unsigned char *>(data);
-  uint64_t written = 0;
-  for (uint64_t i = 0; i < points; ++i) {
-    uint32_t c;
-    memcpy(&c, source + 4 * i, sizeof c);  // the input need not be aligned
-    if (c <= 0xFFFF) {
-      if (c < 0xD800 || c > 0xDFFF) units[written++] = static_cast<uint16_t>(c);
-    } else if (c <= 0x10FFFF) {
-      const uint32_t d = c - 0x10000;
-      units[written++] = static_cast<uint16_t>(0xD800 + (d >> 10));
-      units[written++] = static_cast<uint16_t>(0xDC00 + (d & 0x3FF));
-    } else {
-      units[written++] = 0xFFFD;
-    }
-  }
+  const uint64_t written = rbunicode::UTF32ToUTF16(reinterpret_cast<const unsigned char *>(data), points, units);
   units[written] = 0;
   return REALBuildUnicodeStringUTF16(units, static_cast<int64_t>(2 * written));
 }
@@ -97,6 +91,24 @@ size_t UnitCount(const Unit *text) {
   return n;
 }
 
+// Set while this thread raises the failure of a build. The raise builds its
+// message with REALBuildUnicodeString; a build inside it that fails as well
+// answers nil instead of raising again, which would recurse until the stack
+// ran out while the host keeps failing.
+thread_local bool tRaisingBuildFailure = false;
+
+template <typename Raise>
+void RaiseBuildFailure(Raise raise) {
+  if (tRaisingBuildFailure) return;
+  tRaisingBuildFailure = true;
+  try {
+    raise();
+  } catch (...) {
+    // The host failed inside the raise too: nothing is raised, nothing leaves.
+  }
+  tRaisingBuildFailure = false;
+}
+
 void LogUselessEncoding(uint32_t encoding, const char *utf16Line, const char *utf32Line) {
   if (!getDebugging()) return;
   if (encoding == kREALTextEncodingUTF16) LogMessage(utf16Line);
@@ -110,23 +122,25 @@ REALstring REALBuildUnicodeString(const void *data, int64_t length, uint32_t enc
   try {
     return BuildChecked(data, length, encoding);
   } catch (const std::exception &e) {
-    RaiseRuntimeException(e);
+    RaiseBuildFailure([&e] { RaiseRuntimeException(e); });
   } catch (...) {
-    if (getDebugging()) LogMessage("Unnamed C++ Exception.");
-    RaiseException("RuntimeException", "Sorry, but there was an unnamed C++ Exception.", kREALTextEncodingASCII);
+    RaiseBuildFailure([] {
+      if (getDebugging()) LogMessage("Unnamed C++ Exception.");
+      RaiseException("RuntimeException", "Sorry, but there was an unnamed C++ Exception.", kREALTextEncodingASCII);
+    });
   }
   return nullptr;
 }
 
 REALstring REALBuildUnicodeStringUTF16(const void *data, int64_t length) {
   if (REALHostVersion() >= kHostWithEncodedBuild) return BuildAndConvertToUTF8(data, length, kREALTextEncodingUTF16);
-  REALstring s = REALBuildString(static_cast<const char *>(data), static_cast<int32_t>(length));
+  HostStringRef s(REALBuildString(static_cast<const char *>(data), static_cast<int32_t>(length)));
   if (!s) {
     if (getDebugging()) LogMessage("Out of memory in REALBuildUnicodeStringUTF16.");
     return nullptr;
   }
-  REALSetStringEncoding(s, kREALTextEncodingUTF16);
-  return s;
+  REALSetStringEncoding(s.get(), kREALTextEncodingUTF16);
+  return s.release();
 }
 
 REALstring REALBuildUnicodeStringUTF32(const uint32_t *data, int64_t length) {
@@ -134,29 +148,7 @@ REALstring REALBuildUnicodeStringUTF32(const uint32_t *data, int64_t length) {
   return UTF32ViaUTF16(data, length);
 }
 
-bool IsASCII(const void *bytes, uint64_t count) {
-  if (!bytes) return true;
-  constexpr uint64_t kHighBits = 0x8080808080808080ull;
-  const unsigned char *p = static_cast<const unsigned char *>(bytes);
-  while (count >= 32) {
-    uint64_t w[4];
-    memcpy(w, p, sizeof w);
-    if ((w[0] | w[1] | w[2] | w[3]) & kHighBits) return false;
-    p += 32;
-    count -= 32;
-  }
-  while (count >= 8) {
-    uint64_t w;
-    memcpy(&w, p, sizeof w);
-    if (w & kHighBits) return false;
-    p += 8;
-    count -= 8;
-  }
-  for (; count > 0; --count, ++p) {
-    if (*p & 0x80) return false;
-  }
-  return true;
-}
+bool IsASCII(const void *bytes, uint64_t count) { return rbunicode::AllASCII(bytes, count); }
 
 REALstring UnicodeCString2RB(const wchar_t *text) {
   static_assert(sizeof(wchar_t) == 4, "wchar_t is a UTF-32 unit here");

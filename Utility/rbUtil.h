@@ -10,44 +10,29 @@
 
 // --- Reference guards ---
 
-// Owns one reference to a host string; releases it at scope end.
-class HostStringRef {
+// Owns one reference to a host handle; Release gives it back at scope end.
+template <typename Handle, void (*Release)(Handle)>
+class HostRef {
  public:
-  explicit HostStringRef(REALstring s = nullptr) : s_(s) {}
-  ~HostStringRef() { reset(); }
-  HostStringRef(const HostStringRef &) = delete;
-  HostStringRef &operator=(const HostStringRef &) = delete;
-  REALstring get() const { return s_; }
+  explicit HostRef(Handle h = nullptr) : h_(h) {}
+  ~HostRef() { reset(); }
+  HostRef(const HostRef &) = delete;
+  HostRef &operator=(const HostRef &) = delete;
+  Handle get() const { return h_; }
   // Hands the reference on to the caller.
-  REALstring release() { return std::exchange(s_, nullptr); }
-  void reset(REALstring s = nullptr) {
-    if (s_) REALUnlockString(s_);
-    s_ = s;
+  Handle release() { return std::exchange(h_, nullptr); }
+  void reset(Handle h = nullptr) {
+    if (h_) Release(h_);
+    h_ = h;
   }
-  explicit operator bool() const { return s_ != nullptr; }
+  explicit operator bool() const { return h_ != nullptr; }
 
  private:
-  REALstring s_;
+  Handle h_;
 };
 
-// Owns one reference to a host object; releases it at scope end.
-class HostObjectRef {
- public:
-  explicit HostObjectRef(REALobject o = nullptr) : o_(o) {}
-  ~HostObjectRef() { reset(); }
-  HostObjectRef(const HostObjectRef &) = delete;
-  HostObjectRef &operator=(const HostObjectRef &) = delete;
-  REALobject get() const { return o_; }
-  REALobject release() { return std::exchange(o_, nullptr); }
-  void reset(REALobject o = nullptr) {
-    if (o_) REALUnlockObject(o_);
-    o_ = o;
-  }
-  explicit operator bool() const { return o_ != nullptr; }
-
- private:
-  REALobject o_;
-};
+using HostStringRef = HostRef<REALstring, REALUnlockString>;
+using HostObjectRef = HostRef<REALobject, REALUnlockObject>;
 
 // --- Host strings from native text (each result carries one reference) ---
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "rbDebug.h"
+#include "rbNonliteralFormat.h"
 #include "rbclassutil.h"
 #include "rbclassutil_rules.h"
 
@@ -53,21 +54,18 @@ constexpr DeclaredTexts kEventTexts = {
     "Error: event count out of range for %s: %d.", "Error: event %s.%d is NULL.",
     "Error: The event %s.%d has nil declaration.", "Error: The event %s.%s has the wrong attributeCount value: %d"};
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-
 // A count over the limit or a missing list is one line and ends the check;
 // otherwise checkEntry(entry, index) sees every entry.
 template <typename Entry, typename CheckEntry>
 void CheckList(const char *outOfRange, const char *missing, const char *className, const Entry *list, size_t count,
                CheckEntry checkEntry) {
   if (count > kMaxListCount) {
-    LogMessageX(outOfRange, LogText(className), Printed(count));
+    ZKV_NONLITERAL_FORMAT(LogMessageX(outOfRange, LogText(className), Printed(count)));
     return;
   }
   if (count == 0) return;
   if (!list) {
-    LogMessageX(missing, LogText(className), 0);
+    ZKV_NONLITERAL_FORMAT(LogMessageX(missing, LogText(className), 0));
     return;
   }
   for (size_t i = 0; i < count; ++i) checkEntry(list[i], i);
@@ -75,20 +73,20 @@ void CheckList(const char *outOfRange, const char *missing, const char *classNam
 
 template <typename Entry>
 void CheckDeclaration(const DeclaredTexts &texts, const char *className, const Entry &entry, size_t index) {
-  if (!entry.declaration) LogMessageX(texts.nilDeclaration, LogText(className), Printed(index));
+  if (!entry.declaration) {
+    ZKV_NONLITERAL_FORMAT(LogMessageX(texts.nilDeclaration, LogText(className), Printed(index)));
+  }
 }
 
 // The paired attribute list of a declared entry, then its attributes.
 template <typename Entry>
 void CheckEntryAttributes(const DeclaredTexts &texts, const char *className, const Entry &entry) {
   if (!PairedListOk(entry.attributes, entry.attributeCount)) {
-    LogMessageX(texts.wrongAttributeCount, LogText(className), LogText(entry.declaration),
-                Printed(entry.attributeCount));
+    ZKV_NONLITERAL_FORMAT(LogMessageX(texts.wrongAttributeCount, LogText(className), LogText(entry.declaration),
+                                      Printed(entry.attributeCount)));
   }
   CheckAttributes(className, entry.declaration, entry.attributes, entry.attributeCount);
 }
-
-#pragma GCC diagnostic pop
 
 // The list check of constants, events and any other entries that have
 // nothing to check but their declaration and attributes.

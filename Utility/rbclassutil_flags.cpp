@@ -7,12 +7,21 @@
 
 namespace {
 
-// Older hosts do not know the desktop target group 0x308 or the marker bit;
-// both become console-safe where the host understands that.
+// The desktop target group (REALTargetDesktop, 0x100 and 0x8), and the bits
+// that tell it from a wider group.
+constexpr uint32_t kDesktopGroup = 0x308;
+constexpr uint32_t kDesktopGroupTest = 0x708;
+// Marks a definition to be made console-safe where the host knows that.
+constexpr uint32_t kConsoleSafeMarker = 0x40000;
+
+// Older hosts do not know the desktop target group or the marker bit; both
+// become console-safe where the host understands that.
 uint32_t FixedFlags(uint32_t flags, double hostVersion) {
-  if (hostVersion < 2020.02 && (flags & 0x708) == 0x308) flags = (flags & ~0x308u) | REALconsoleSafe;
-  if (flags & 0x40000) {
-    flags &= ~0x40000u;
+  if (hostVersion < 2020.02 && (flags & kDesktopGroupTest) == kDesktopGroup) {
+    flags = (flags & ~kDesktopGroup) | REALconsoleSafe;
+  }
+  if (flags & kConsoleSafeMarker) {
+    flags &= ~kConsoleSafeMarker;
     if (hostVersion >= 2010.029) flags |= REALconsoleSafe;
   }
   return flags;

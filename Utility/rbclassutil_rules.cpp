@@ -1,6 +1,7 @@
 #include "rbclassutil_rules.h"
 
 #include "rbDebug.h"
+#include "rbNonliteralFormat.h"
 
 namespace rbclassutil {
 
@@ -19,10 +20,7 @@ bool RecordGiven(const void *record, const char *nilMessage) {
 void LogCountFaults(const char *owner, std::span<const CountRule> rules) {
   for (const CountRule &rule : rules) {
     if (rule.ok) continue;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    LogMessageX(rule.message, LogText(owner), Printed(rule.count));
-#pragma GCC diagnostic pop
+    ZKV_NONLITERAL_FORMAT(LogMessageX(rule.message, LogText(owner), Printed(rule.count)));
   }
 }
 

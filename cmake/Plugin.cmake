@@ -10,7 +10,16 @@ file(GLOB_RECURSE ZKV_LIBRARY_SOURCES CONFIGURE_DEPENDS
 set(ZKV_PROGRAM_ENTRY ${PROJECT_SOURCE_DIR}/Utility/rbclassutil_entry.cpp)
 list(REMOVE_ITEM ZKV_LIBRARY_SOURCES ${ZKV_PROGRAM_ENTRY})
 
+# The bit-level Unicode work needs no host: a library of its own that a fuzz
+# target or a benchmark can link alone.
+set(ZKV_UNICODE_SOURCES ${PROJECT_SOURCE_DIR}/Utility/rbUnicode.cpp)
+list(REMOVE_ITEM ZKV_LIBRARY_SOURCES ${ZKV_UNICODE_SOURCES})
+add_library(zkv_unicode STATIC ${ZKV_UNICODE_SOURCES})
+target_include_directories(zkv_unicode PUBLIC ${PROJECT_SOURCE_DIR}/Utility)
+target_compile_options(zkv_unicode PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
+
 add_library(zkv_plugin STATIC ${ZKV_LIBRARY_SOURCES})
+target_link_libraries(zkv_plugin PUBLIC zkv_unicode)
 target_include_directories(zkv_plugin PUBLIC
   ${PROJECT_SOURCE_DIR}/SDK/Includes
   ${PROJECT_SOURCE_DIR}/Utility

@@ -362,7 +362,7 @@ TEST_F(TextTest, CopyOfANilTextIsEmpty) {
   EXPECT_EQ(copy.GetUTF32()[0], 0);
 }
 
-TEST_F(TextTest, AssignmentReleasesTheOldTextAndKeepsTheChainLink) {
+TEST_F(TextTest, AssignmentReleasesTheOldTextAndClearsTheChainLink) {
   HostStringRef a(Make(host, "first", kREALTextEncodingUTF8));
   HostStringRef b(Make(host, "\xC3\xA9", kREALTextEncodingUTF8));
   rbText link(nullptr);
@@ -373,9 +373,15 @@ TEST_F(TextTest, AssignmentReleasesTheOldTextAndKeepsTheChainLink) {
   EXPECT_EQ(host.refCount(a.get()), 1) << "the old string was unlocked";
   EXPECT_EQ(t.GetText(), b.get());
   EXPECT_EQ(text_test::View32(t), U"\u00E9");
-  EXPECT_EQ(t.GetNext(), &link);
-  t = t;
+  EXPECT_EQ(t.GetNext(), nullptr);
+  // Self-assignment does nothing: the views and the link stay.
+  t.SetNext(&link);
+  const char *utf8 = t.GetUTF8();
+  rbText &self = t;
+  t = self;
+  EXPECT_EQ(t.GetUTF8(), utf8);
   EXPECT_STREQ(t.GetUTF8(), "\xC3\xA9");
+  EXPECT_EQ(t.GetNext(), &link);
 }
 
 TEST_F(TextTest, ChainsAreFreedWhole) {

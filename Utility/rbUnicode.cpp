@@ -1,13 +1,11 @@
-// The decoders behind the UTF-16 and UTF-32 views: one pass, no allocation,
-// a word at a time through ASCII runs.
+// The decoders behind the UTF-16 and UTF-32 views and the builders: one
+// pass, no allocation, a word at a time through ASCII runs.
+#include "rbUnicode.h"
+
 #include <cstring>
 
-#include "rbText_internal.h"
-
-namespace rbtext {
+namespace rbunicode {
 namespace {
-
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 // Sequence length by lead byte, as the decoder counts it (5 and 6 are
 // counted so that a long lead at the end reads as truncated).
@@ -50,21 +48,8 @@ inline bool DecodeSequence(const unsigned char *s, uint32_t len, uint32_t *codeP
   }
 }
 
-inline uint16_t *EmitUTF16(uint32_t c, uint16_t *out) {
-  if (c <= 0xFFFF) {
-    if (c < 0xD800 || c > 0xDFFF) *out++ = static_cast<uint16_t>(c);
-  } else if (c <= 0x10FFFF) {
-    const uint32_t d = c - 0x10000;
-    *out++ = static_cast<uint16_t>(0xD800 + (d >> 10));
-    *out++ = static_cast<uint16_t>(0xDC00 + (d & 0x3FF));
-  } else {
-    *out++ = 0xFFFD;
-  }
-  return out;
-}
-
-inline rbUTF32Unit *EmitUTF32(uint32_t c, rbUTF32Unit *out) {
-  *out++ = static_cast<rbUTF32Unit>(c);
+inline wchar_t *EmitUTF32(uint32_t c, wchar_t *out) {
+  *out++ = static_cast<wchar_t>(c);
   return out;
 }
 
@@ -91,7 +76,7 @@ DecodeResult Decode(const unsigned char *s, uint32_t n, Unit *out) {
       return {static_cast<uint32_t>(o - out), false, i};
     }
     i += len;
-    if (c == 0xFEFF || c == 0xFFFE) continue;
+    if (c == kByteOrderMark || c == kSwappedMark16) continue;
     o = Emit(c, o);
   }
   return {static_cast<uint32_t>(o - out), true, 0};
@@ -99,32 +84,78 @@ DecodeResult Decode(const unsigned char *s, uint32_t n, Unit *out) {
 
 }  // namespace
 
+uint16_t *EncodeUTF16(uint32_t c, uint16_t *out) {
+  if (c <= 0xFFFF) {
+    if (c < 0xD800 || c > 0xDFFF) *out++ = static_cast<uint16_t>(c);
+  } else if (c <= 0x10FFFF) {
+    const uint32_t d = c - 0x10000;
+    *out++ = static_cast<uint16_t>(0xD800 + (d >> 10));
+    *out++ = static_cast<uint16_t>(0xDC00 + (d & 0x3FF));
+  } else {
+    *out++ = 0xFFFD;
+  }
+  return out;
+}
+
+uint64_t UTF32ToUTF16(const unsigned char *bytes, uint64_t count, uint16_t *out) {
+  uint16_t *o = out;
+  for (uint64_t i = 0; i < count; ++i) {
+    uint32_t c;
+    memcpy(&c, bytes + 4 * i, sizeof c);
+    o = EncodeUTF16(c, o);
+  }
+  return static_cast<uint64_t>(o - out);
+}
+
 DecodeResult DecodeUTF8ToUTF16(const unsigned char *bytes, uint32_t count, uint16_t *out) {
-  return Decode<uint16_t, EmitUTF16>(bytes, count, out);
+  return Decode<uint16_t, EncodeUTF16>(bytes, count, out);
 }
 
-DecodeResult DecodeUTF8ToUTF32(const unsigned char *bytes, uint32_t count, rbUTF32Unit *out) {
-  return Decode<rbUTF32Unit, EmitUTF32>(bytes, count, out);
+DecodeResult DecodeUTF8ToUTF32(const unsigned char *bytes, uint32_t count, wchar_t *out) {
+  return Decode<wchar_t, EmitUTF32>(bytes, count, out);
 }
 
-uint32_t JoinUTF16ToUTF32(const uint16_t *units, uint32_t count, rbUTF32Unit *out) {
-  rbUTF32Unit *o = out;
+uint32_t JoinUTF16ToUTF32(const uint16_t *units, uint32_t count, wchar_t *out) {
+  wchar_t *o = out;
   uint32_t i = 0;
   while (i < count) {
     const uint32_t u = units[i];
     const bool last = i + 1 == count;
     if (u >= 0xD800 && u <= 0xDBFF && !last) {
       const uint32_t low = units[i + 1];
-      if (low >= 0xDC00 && low <= 0xDFFF) *o++ = static_cast<rbUTF32Unit>(((u - 0xD800) << 10) + (low - 0xDC00) + 0x10000);
+      if (low >= 0xDC00 && low <= 0xDFFF) *o++ = static_cast<wchar_t>(((u - 0xD800) << 10) + (low - 0xDC00) + 0x10000);
       i += 2;
     } else if (u >= 0xDC00 && u <= 0xDFFF && !last) {
       i += 2;  // a stray low surrogate takes the unit after it along
     } else {
-      *o++ = static_cast<rbUTF32Unit>(u);
+      *o++ = static_cast<wchar_t>(u);
       ++i;
     }
   }
   return static_cast<uint32_t>(o - out);
 }
 
-}  // namespace rbtext
+bool AllASCII(const void *bytes, uint64_t count) {
+  if (!bytes) return true;
+  const unsigned char *p = static_cast<const unsigned char *>(bytes);
+  while (count >= 32) {
+    uint64_t w[4];
+    memcpy(w, p, sizeof w);
+    if ((w[0] | w[1] | w[2] | w[3]) & kHighBits) return false;
+    p += 32;
+    count -= 32;
+  }
+  while (count >= 8) {
+    uint64_t w;
+    memcpy(&w, p, sizeof w);
+    if (w & kHighBits) return false;
+    p += 8;
+    count -= 8;
+  }
+  for (; count > 0; --count, ++p) {
+    if (*p & 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace rbunicode

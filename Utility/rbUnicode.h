@@ -1,0 +1,46 @@
+// The bit-level Unicode work of the support library: UTF-8 decoding, UTF-16
+// encoding and joining, the ASCII test. Plain functions without host, heap or
+// state, built as a library of their own (zkv_unicode) so that a fuzz target
+// or a benchmark can link them alone.
+#pragma once
+
+#include <cstdint>
+
+namespace rbunicode {
+
+// The high bit of each byte of a 64-bit word.
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+// The byte-order mark U+FEFF and how it reads in the other byte order.
+constexpr uint32_t kByteOrderMark = 0xFEFF;
+constexpr uint16_t kSwappedMark16 = 0xFFFE;
+constexpr uint32_t kSwappedMark32 = 0xFFFE0000u;
+
+// wchar_t is the UTF-32 unit of this build.
+static_assert(sizeof(wchar_t) == 4, "wchar_t must be a 32-bit unit");
+
+// Outcome of a UTF-8 decoding: units written and, if it stopped early, the
+// offset of the bad sequence's lead byte.
+struct DecodeResult {
+  uint32_t written;
+  bool complete;
+  uint32_t badOffset;
+};
+
+// RFC 3629 UTF-8 to UTF-16 or UTF-32; U+FEFF and U+FFFE are dropped. out
+// holds at least count units.
+DecodeResult DecodeUTF8ToUTF16(const unsigned char *bytes, uint32_t count, uint16_t *out);
+DecodeResult DecodeUTF8ToUTF32(const unsigned char *bytes, uint32_t count, wchar_t *out);
+// Joins surrogate pairs; broken pairs are dropped. out holds count units.
+uint32_t JoinUTF16ToUTF32(const uint16_t *units, uint32_t count, wchar_t *out);
+
+// Writes one code point as UTF-16 and returns the end: nothing for a
+// surrogate code point, U+FFFD above U+10FFFF.
+uint16_t *EncodeUTF16(uint32_t c, uint16_t *out);
+// count 32-bit units in machine order (bytes need not be aligned) as UTF-16
+// by EncodeUTF16; out holds 2 * count units. Returns the units written.
+uint64_t UTF32ToUTF16(const unsigned char *bytes, uint64_t count, uint16_t *out);
+
+// True if every byte is below 0x80 (null bytes count as none).
+bool AllASCII(const void *bytes, uint64_t count);
+
+}  // namespace rbunicode
