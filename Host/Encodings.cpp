@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include "REALplugin.h"
+#include "UnicodeForms.h"
 
 namespace standin {
 namespace {
@@ -67,7 +68,16 @@ size_t unitWidth(uint32_t code) {
   }
 }
 
-std::optional<std::string> convertNamed(std::string_view bytes, const char *from, const char *to) {
+namespace {
+
+// The characters in bytes of the named encoding: code points of a Unicode
+// form (nothing when malformed), one a byte otherwise.
+std::optional<size_t> charactersIn(std::string_view bytes, const char *iconvName) {
+  if (auto form = unicodeFormOf(iconvName)) return countCodePoints(bytes, *form);
+  return bytes.size();
+}
+
+std::optional<std::string> iconvConvert(std::string_view bytes, const char *from, const char *to) {
   IconvGuard cd(iconv_open(to, from));
   if (!cd.valid()) return std::nullopt;
   std::string out;
@@ -88,6 +98,22 @@ std::optional<std::string> convertNamed(std::string_view bytes, const char *from
   };
   if (inLeft > 0 && !step(&in, &inLeft)) return std::nullopt;
   if (!step(nullptr, nullptr)) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> convertNamed(std::string_view bytes, const char *from, const char *to) {
+  // glibc lets malformed UTF-8 through (above U+10FFFF, five- and six-byte
+  // forms) and drops characters without a mapping (the tag characters on the
+  // way to a single-byte encoding): both sides are checked here, and every
+  // character read must arrive as one character.
+  std::optional<size_t> read = charactersIn(bytes, from);
+  if (!read) return std::nullopt;
+  auto out = iconvConvert(bytes, from, to);
+  if (!out) return std::nullopt;
+  std::optional<size_t> written = charactersIn(*out, to);
+  if (written != read) return std::nullopt;
   return out;
 }
 

@@ -1,39 +1,64 @@
-// Exceptions: a raise is pending for the running handler frame (or at top
-// level); the handler frame gives it back to its caller.
+// Exceptions: a raise is pending for the running handler frame of the raising
+// thread (or at its top level); the handler frame gives it back to its caller.
 #include "HostEntries.h"
 #include "HostState.h"
 
 namespace standin {
 namespace {
 
-REALobject &pendingSlot() { return state().frames.empty() ? state().topPending : state().frames.back(); }
+ThreadExceptions &mine() { return state().exceptions[std::this_thread::get_id()]; }
+
+// Forgets this thread's record once it holds nothing.
+void tidyMine() {
+  auto it = state().exceptions.find(std::this_thread::get_id());
+  if (it != state().exceptions.end() && it->second.frames.empty() && !it->second.topPending)
+    state().exceptions.erase(it);
+}
+
+REALobject &pendingSlot() {
+  ThreadExceptions &t = mine();
+  return t.frames.empty() ? t.topPending : t.frames.back();
+}
+
+std::optional<RaisedException> describe(REALobject e) {
+  ObjectRec *rec = e ? objectRec(e) : nullptr;
+  if (!rec) return std::nullopt;
+  return RaisedException{rec->cls->name, stringUtf8(rec->message), rec->errorNumber};
+}
+
+REALobject topPendingOfThisThread() {
+  auto it = state().exceptions.find(std::this_thread::get_id());
+  return it == state().exceptions.end() ? nullptr : it->second.topPending;
+}
 
 }  // namespace
 
+void raise(REALobject exception, const char *entry) {
+  if (!exception) {
+    violation(std::string(entry) + " was given a nil exception.");
+    return;
+  }
+  ObjectRec *rec = liveObject(exception, entry);
+  if (!rec) return;
+  if (!isA(*rec, "RuntimeException")) {
+    violation(std::string(entry) + " was given an object of class " + rec->cls->name + ", not an exception.");
+    return;
+  }
+  REALobject &slot = pendingSlot();
+  if (slot) {
+    // A raise never unwinds, so a second one in the same frame is the
+    // caller's fault; the first stays pending and the second is not kept.
+    ObjectRec *first = objectRec(slot);
+    violation(std::string(entry) + " was given an exception of class " + rec->cls->name + " while one of class " +
+              (first ? first->cls->name : std::string("?")) + " is pending in the same frame.");
+    return;
+  }
+  retainObject(exception, entry);
+  slot = exception;
+}
+
 void RuntimeRaiseException(REALobject exception) {
-  guardedVoid("RuntimeRaiseException", [&] {
-    if (!exception) {
-      violation("RuntimeRaiseException was given a nil exception.");
-      return;
-    }
-    ObjectRec *rec = liveObject(exception, "RuntimeRaiseException");
-    if (!rec) return;
-    if (!isA(*rec, "RuntimeException")) {
-      violation("RuntimeRaiseException was given an object of class " + rec->cls->name + ", not an exception.");
-      return;
-    }
-    REALobject &slot = pendingSlot();
-    if (slot) {
-      // A raise never unwinds, so a second one in the same frame is the
-      // caller's fault; the first stays pending and the second is not kept.
-      ObjectRec *first = objectRec(slot);
-      violation("RuntimeRaiseException was given an exception of class " + rec->cls->name + " while one of class " +
-                (first ? first->cls->name : std::string("?")) + " is pending in the same frame.");
-      return;
-    }
-    retainObject(exception, "RuntimeRaiseException");
-    slot = exception;
-  });
+  guardedVoid("RuntimeRaiseException", [&] { raise(exception, "RuntimeRaiseException"); });
 }
 
 void raiseNew(const char *className, std::string_view message) {
@@ -42,7 +67,7 @@ void raiseNew(const char *className, std::string_view message) {
   REALobject e = newObject(c);
   if (!e) return;
   if (ObjectRec *rec = objectRec(e)) rec->message = newString(message, kREALTextEncodingUTF8);
-  RuntimeRaiseException(e);
+  raise(e, "RuntimeRaiseException");
   releaseObject(e, "RuntimeRaiseException");
 }
 
@@ -52,37 +77,35 @@ REALobject REALCallFunctionWithExceptionHandler(void (*f)(void *), void *data) {
       violation("REALCallFunctionWithExceptionHandler was given no function.");
       return nullptr;
     }
-    state().frames.push_back(nullptr);
-    try {
-      f(data);
-    } catch (...) {
+    mine().frames.push_back(nullptr);
+    if (!callPlugin([&] { f(data); }))
       violation("The function run by REALCallFunctionWithExceptionHandler let a C++ exception escape into the host.");
-    }
-    REALobject raised = state().frames.back();
-    state().frames.pop_back();
+    // Looked up again: the map may have changed while the lock was released.
+    std::vector<REALobject> &frames = mine().frames;
+    REALobject raised = frames.back();
+    frames.pop_back();
+    tidyMine();
     return raised;  // the frame's reference passes to the caller
   });
 }
 
-void clearExceptions() {
-  state().frames.clear();
-  state().topPending = nullptr;
-}
+void clearExceptions() { state().exceptions.clear(); }
 
 std::optional<RaisedException> Host::pendingException() const {
   HostLock lock(state().mutex);
-  ObjectRec *rec = state().topPending ? objectRec(state().topPending) : nullptr;
-  if (!rec) return std::nullopt;
-  return RaisedException{rec->cls->name, stringUtf8(rec->message), rec->errorNumber};
+  return describe(topPendingOfThisThread());
 }
 
 std::optional<RaisedException> Host::takePendingException() {
-  HostLock lock(state().mutex);
-  auto taken = pendingException();
-  REALobject e = state().topPending;
-  state().topPending = nullptr;
-  releaseObject(e, "takePendingException");
-  return taken;
+  return guarded("takePendingException", std::optional<RaisedException>(), [] {
+    REALobject e = topPendingOfThisThread();
+    auto taken = describe(e);
+    if (!e) return taken;
+    mine().topPending = nullptr;
+    tidyMine();
+    releaseObject(e, "takePendingException");
+    return taken;
+  });
 }
 
 }  // namespace standin

@@ -1,8 +1,90 @@
 #include "HostState.h"
 
+#include <cassert>
 #include <cstdio>
 
 namespace standin {
+namespace {
+
+// The lock this thread holds, and how deep it is in plug-in code the host
+// called (a handler that calls an entry whose plug-in code runs again).
+thread_local HostLock *tHeld = nullptr;
+thread_local int tPluginDepth = 0;
+
+}  // namespace
+
+HostLock::HostLock(std::mutex &mutex) {
+  if (tHeld) {
+    // Host code entered an entry while it held the lock: recorded instead of
+    // a deadlock, and the outer scope keeps the lock.
+    assert(!"the host took its lock twice on one thread");
+    violation("The host entered its lock again on the same thread (an entry called from inside the host).");
+    return;
+  }
+  lock_ = std::unique_lock<std::mutex>(mutex);
+  owns_ = true;
+  tHeld = this;
+}
+
+HostLock::~HostLock() {
+  if (!owns_) return;
+  try {
+    finishReleases();
+  } catch (...) {
+    // Nothing may leave a destructor; the entry already reported its failure.
+  }
+  tHeld = nullptr;
+}
+
+void HostLock::finishReleases() {
+  if (!owns_) return;
+  while (!doomed_.empty()) {
+    ObjectRec *rec = doomed_.front();
+    doomed_.pop_front();
+    destroyObject(*rec);  // may doom more (an array of objects)
+  }
+}
+
+void HostLock::waitUntilIdle() {
+  if (owns_) state().idle.wait(lock_, [] { return state().callsOut == 0; });
+}
+
+void HostLock::releaseForCall() {
+  ++state().callsOut;
+  ++tPluginDepth;
+  tHeld = nullptr;
+  lock_.unlock();
+  assert(!tHeld && "plug-in code is never called under the host's lock");
+}
+
+void HostLock::retakeAfterCall() {
+  lock_.lock();
+  tHeld = this;
+  --tPluginDepth;
+  if (--state().callsOut == 0) state().idle.notify_all();
+}
+
+HostLock *heldLock() { return tHeld; }
+
+bool insidePluginCall() { return tPluginDepth > 0; }
+
+void failedInside(const char *entry) {
+  try {
+    throw;
+  } catch (const std::exception &e) {
+    violation(std::string(entry) + " failed inside the host: " + e.what() + ".");
+  } catch (...) {
+    violation(std::string(entry) + " failed inside the host.");
+  }
+}
+
+void finishEntry(HostLock &lock, const char *entry) {
+  try {
+    lock.finishReleases();
+  } catch (...) {
+    failedInside(entry);
+  }
+}
 
 State &state() {
   // Never destroyed: plug-in code may call in during exit.

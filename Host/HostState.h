@@ -1,16 +1,20 @@
 // Internal state of the stand-in host: the registries of every handle it
 // made, the classes it knows and what it recorded. One process-wide State,
-// guarded by one recursive mutex (plug-in code called by the host calls back
-// into it on the same thread).
+// guarded by one plain mutex that is held only around the host's own
+// bookkeeping: every call into plug-in code runs with it released, as a real
+// host calls handlers on whatever thread its code runs on.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -79,6 +83,10 @@ struct ObjectRec {
   ClassInfo *cls = nullptr;
   bool alive = true;
   bool dying = false;
+  // Calls into plug-in code about this object that are running (its
+  // constructors, accessors): its destruction waits for them.
+  int pins = 0;
+  bool zeroWhilePinned = false;
   // Exception payload.
   REALstring message = nullptr;
   int64_t errorNumber = 0;
@@ -107,8 +115,22 @@ struct ExtensionRec {
   const REALclassDefinition *definition;
 };
 
+// The exceptions of one thread: one slot per running
+// REALCallFunctionWithExceptionHandler frame, and the raise pending at top
+// level. A pending exception belongs to the thread whose code raised it.
+struct ThreadExceptions {
+  std::vector<REALobject> frames;
+  REALobject topPending = nullptr;
+};
+
+// Records live until reset; every map holds its records by pointer, so an
+// address kept across a call into plug-in code survives rehashing, and reset
+// waits until no such call runs.
 struct State {
-  std::recursive_mutex mutex;
+  std::mutex mutex;
+  // Signalled when the last running call into plug-in code returns.
+  std::condition_variable idle;
+  int callsOut = 0;
   HostConfig config;
   std::unordered_map<const void *, std::unique_ptr<StringRec>> strings;
   std::unordered_map<const void *, std::unique_ptr<ObjectRec>> objects;
@@ -122,9 +144,7 @@ struct State {
   std::vector<std::string> violations;
   // The record version "RegisterPluginVersion" announced; records must carry it.
   std::optional<int32_t> pluginVersion;
-  // One slot per running REALCallFunctionWithExceptionHandler frame.
-  std::vector<REALobject> frames;
-  REALobject topPending = nullptr;
+  std::map<std::thread::id, ThreadExceptions> exceptions;
   int yields = 0;
   std::vector<FolderItemCall> folderItemCalls;
 };
@@ -132,8 +152,72 @@ struct State {
 // The one state of the process.
 State &state();
 
-// Holds the host's mutex for a scope.
-using HostLock = std::lock_guard<std::recursive_mutex>;
+// Holds the host's mutex for a scope; at most once per thread (host code never
+// enters an entry while it holds it). Objects released to zero under it are
+// destroyed, their destructors run with the lock released, before it ends.
+class HostLock {
+ public:
+  explicit HostLock(std::mutex &mutex);
+  ~HostLock();
+  HostLock(const HostLock &) = delete;
+  HostLock &operator=(const HostLock &) = delete;
+
+  // False when this thread already held the lock (a fault of the host,
+  // recorded): this scope then locks nothing and the outer one goes on.
+  bool owns() const { return owns_; }
+  // Runs the destruction of every object released to zero under this lock.
+  void finishReleases();
+  // An object released to zero, destroyed at finishReleases.
+  void doom(ObjectRec &rec) { doomed_.push_back(&rec); }
+  // Waits, with the lock released meanwhile, until no call into plug-in code runs.
+  void waitUntilIdle();
+
+  // For callPlugin: the lock released for a call into plug-in code and taken back.
+  void releaseForCall();
+  void retakeAfterCall();
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+  std::deque<ObjectRec *> doomed_;
+  bool owns_ = false;
+};
+
+// The lock this thread holds; null when it holds none (also while it runs
+// plug-in code the host called).
+HostLock *heldLock();
+// True while this thread runs plug-in code the host called.
+bool insidePluginCall();
+
+// Runs plug-in code with the host's lock released (taken again afterwards);
+// false when a C++ exception escaped from it. The only way host code calls
+// plug-in code: constructors, destructors, accessors, handlers.
+template <typename F>
+bool callPlugin(F &&call) {
+  HostLock *held = heldLock();
+  if (held) held->releaseForCall();
+  bool clean = true;
+  try {
+    call();
+  } catch (...) {
+    clean = false;
+  }
+  if (held) held->retakeAfterCall();
+  return clean;
+}
+
+// The same for plug-in code about the object rec: it is not destroyed while
+// the call runs, even when another thread releases it to zero meanwhile.
+void pin(ObjectRec &rec);
+// True when the object was released to zero while pinned (its destruction is
+// now due).
+bool unpin(ObjectRec &rec);
+template <typename F>
+bool callPluginOn(ObjectRec &rec, F &&call) {
+  pin(rec);
+  bool clean = callPlugin(std::forward<F>(call));
+  unpin(rec);
+  return clean;
+}
 
 // Records a contract violation, one sentence.
 void violation(const std::string &sentence);
@@ -189,6 +273,9 @@ REALobject allocateObject(ClassInfo *c, size_t instanceBytes);
 int64_t &refCountField(const ObjectRec &rec);
 void retainObject(const void *o, const char *entry);
 void releaseObject(const void *o, const char *entry);
+// Runs the destructors (lock released) and frees the payload of an object
+// released to zero (HostLock::finishReleases).
+void destroyObject(ObjectRec &rec);
 bool isA(const ClassInfo *c, const ClassInfo *ancestor);
 bool isA(const ObjectRec &rec, std::string_view className);
 // The live object o when it is a className; null (and a violation calling a
@@ -217,25 +304,34 @@ bool nativeSetInteger(ObjectRec &rec, const ClassInfo *c, const char *name, int6
 // --- Exceptions (Exceptions.cpp) ---
 // Raises a new exception of the class with the UTF-8 message.
 void raiseNew(const char *className, std::string_view message);
+// Makes the live exception pending in this thread's innermost frame (one
+// reference for the host); the body of RuntimeRaiseException.
+void raise(REALobject exception, const char *entry);
 void clearExceptions();
 
 // --- Methods (Methods.cpp) ---
 void *findObjectMethod(const ClassInfo *c, const char *declaration);
 
-// Runs fn under the host lock; a C++ exception becomes a violation and the
-// fallback result.
+// Records that the entry failed inside the host (the exception in flight).
+void failedInside(const char *entry);
+// Ends an entry: the objects released to zero in it are destroyed.
+void finishEntry(HostLock &lock, const char *entry);
+
+// Runs fn under the host lock (released for every call into plug-in code fn
+// makes); a C++ exception becomes a violation and the fallback result.
 template <typename R, typename F>
 R guarded(const char *entry, R fallback, F &&fn) {
   if (faultAt(entry)) return fallback;
   HostLock lock(state().mutex);
+  R result = fallback;
   try {
-    return fn();
-  } catch (const std::exception &e) {
-    violation(std::string(entry) + " failed inside the host: " + e.what() + ".");
+    result = fn();
   } catch (...) {
-    violation(std::string(entry) + " failed inside the host.");
+    failedInside(entry);
+    result = fallback;
   }
-  return fallback;
+  finishEntry(lock, entry);
+  return result;
 }
 
 template <typename F>
@@ -244,11 +340,10 @@ void guardedVoid(const char *entry, F &&fn) {
   HostLock lock(state().mutex);
   try {
     fn();
-  } catch (const std::exception &e) {
-    violation(std::string(entry) + " failed inside the host: " + e.what() + ".");
   } catch (...) {
-    violation(std::string(entry) + " failed inside the host.");
+    failedInside(entry);
   }
+  finishEntry(lock, entry);
 }
 
 }  // namespace standin

@@ -53,14 +53,17 @@ void *convertToPtr(REALobject self) {
   });
 }
 
+// The block now wraps address, of unknown size.
+void wrap(ObjectRec &rec, void *address) {
+  if (rec.blockOwned) std::free(rec.block);
+  rec.block = static_cast<char *>(address);
+  rec.blockSize = -1;
+  rec.blockOwned = false;
+}
+
 void convertFromPtr(REALobject self, void *address) {
   guardedVoid("MemoryBlock.Operator_Convert", [&] {
-    ObjectRec *rec = block(self, "MemoryBlock.Operator_Convert");
-    if (!rec) return;
-    if (rec->blockOwned) std::free(rec->block);
-    rec->block = static_cast<char *>(address);
-    rec->blockSize = -1;
-    rec->blockOwned = false;
+    if (ObjectRec *rec = block(self, "MemoryBlock.Operator_Convert")) wrap(*rec, address);
   });
 }
 
@@ -109,7 +112,7 @@ REALmemoryBlock REALPtrToMemoryBlock(void *address) {
     }
     REALobject o = allocateObject(findClass("MemoryBlock"), 0);
     if (!o) return nullptr;
-    convertFromPtr(o, address);
+    wrap(*objectRec(o), address);
     return static_cast<REALmemoryBlock>(o);
   });
 }

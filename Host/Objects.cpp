@@ -23,13 +23,11 @@ std::vector<ClassInfo *> chainOf(ClassInfo *c) {
 
 using Handler = void (*)(REALobject);
 
+// Runs a constructor or destructor with the host's lock released.
 void callHandler(REALproc proc, REALobject o, const char *what, const std::string &className) {
   if (!proc) return;
-  try {
-    reinterpret_cast<Handler>(proc)(o);
-  } catch (...) {
+  if (!callPlugin([&] { reinterpret_cast<Handler>(proc)(o); }))
     violation(std::string("The ") + what + " of " + className + " let a C++ exception escape into the host.");
-  }
 }
 
 // Instance bytes an object of c needs: the largest data size on its chain.
@@ -39,7 +37,9 @@ size_t instanceBytesOf(ClassInfo *c) {
   return bytes;
 }
 
-void destroy(ObjectRec &rec) {
+}  // namespace
+
+void destroyObject(ObjectRec &rec) {
   rec.dying = true;
   auto o = reinterpret_cast<REALobject>(rec.memory);
   std::vector<ClassInfo *> chain = chainOf(rec.cls);
@@ -54,7 +54,30 @@ void destroy(ObjectRec &rec) {
   poison(rec.memory, rec.size);
 }
 
+namespace {
+
+// Destroys the object released to zero once the entry's bookkeeping is done:
+// its destructors run with the lock released, never in the middle of it.
+void doom(ObjectRec &rec) {
+  rec.dying = true;
+  if (HostLock *held = heldLock()) {
+    held->doom(rec);
+  } else {
+    destroyObject(rec);
+  }
+}
+
 }  // namespace
+
+void pin(ObjectRec &rec) { ++rec.pins; }
+
+bool unpin(ObjectRec &rec) {
+  if (--rec.pins > 0 || !rec.zeroWhilePinned) return false;
+  rec.zeroWhilePinned = false;
+  if (refCountField(rec) != 0 || rec.dying || !rec.alive) return false;
+  doom(rec);
+  return true;
+}
 
 ClassInfo *findClass(std::string_view name) {
   for (auto &c : state().classes)
@@ -156,7 +179,14 @@ REALobject newObject(ClassInfo *c) {
   }
   REALobject o = allocateObject(c, bytes);
   if (!o) return nullptr;
+  ObjectRec &rec = *objectRec(o);
+  pin(rec);
   for (ClassInfo *k : chainOf(c)) callHandler(k->constructor, o, "constructor", k->name);
+  if (unpin(rec)) {
+    violation("PluginNewInstance: the new object " + pointerText(o) + " of class " + c->name +
+              " was released to zero while its constructors ran.");
+    return nullptr;
+  }
   return o;
 }
 
@@ -174,7 +204,12 @@ void releaseObject(const void *o, const char *entry) {
     violation(std::string(entry) + " was given " + pointerText(o) + " while its destructor runs.");
     return;
   }
-  if (--count == 0 && !rec->dying) destroy(*rec);
+  if (--count != 0 || rec->dying) return;
+  if (rec->pins > 0) {
+    rec->zeroWhilePinned = true;  // destroyed once the running calls return
+    return;
+  }
+  doom(*rec);
 }
 
 bool isA(const ClassInfo *c, const ClassInfo *ancestor) {

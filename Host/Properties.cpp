@@ -98,6 +98,13 @@ bool mismatch(const char *entry, const Found &f, const char *wanted) {
   return false;
 }
 
+// A custom accessor let a C++ exception out; the call failed.
+bool escaped(const char *entry, const Found &f, const char *accessor) {
+  violation(std::string(entry) + ": the " + accessor + " of " + f.owner->name + "." + f.property->name +
+            " let a C++ exception escape into the host.");
+  return false;
+}
+
 ObjectRec *target(REALobject o, const char *name, const char *entry) {
   if (!o || !name) {
     violation(std::string(entry) + " was given " + (o ? "no property name." : "a nil object."));
@@ -200,8 +207,9 @@ bool REALGetPropValueString(REALobject o, const char *name, REALstring *out) {
       *out = value;
       return true;
     }
-    REALstring value =
-        reinterpret_cast<REALstring (*)(REALobject, intptr_t)>(f.property->getter)(o, f.property->param);
+    REALstring value = nullptr;
+    auto getter = reinterpret_cast<REALstring (*)(REALobject, intptr_t)>(f.property->getter);
+    if (!callPluginOn(*rec, [&] { value = getter(o, f.property->param); })) return escaped(entry, f, "getter");
     if (value && !isLiveString(value)) {
       violation(std::string(entry) + ": the getter of " + f.owner->name + "." + f.property->name + " returned " +
                 pointerText(value) + ", not a live string.");
@@ -228,7 +236,10 @@ bool REALGetPropValueInteger(REALobject o, const char *name, int64_t *out) {
       *out = readInteger(slot, t);
       return true;
     }
-    *out = callIntegerGetter(f.property->getter, t, o, f.property->param);
+    int64_t value = 0;
+    if (!callPluginOn(*rec, [&] { value = callIntegerGetter(f.property->getter, t, o, f.property->param); }))
+      return escaped(entry, f, "getter");
+    *out = value;
     return true;
   });
 }
@@ -253,7 +264,8 @@ bool REALSetPropValueString(REALobject o, const char *name, REALstring value) {
       releaseString(old, entry);
       return true;
     }
-    reinterpret_cast<void (*)(REALobject, intptr_t, REALstring)>(f.property->setter)(o, f.property->param, value);
+    auto setter = reinterpret_cast<void (*)(REALobject, intptr_t, REALstring)>(f.property->setter);
+    if (!callPluginOn(*rec, [&] { setter(o, f.property->param, value); })) return escaped(entry, f, "setter");
     return true;
   });
 }
@@ -274,7 +286,8 @@ bool REALSetPropValueInteger(REALobject o, const char *name, int64_t value) {
       writeInteger(slot, t, value);
       return true;
     }
-    callIntegerSetter(f.property->setter, t, o, f.property->param, value);
+    if (!callPluginOn(*rec, [&] { callIntegerSetter(f.property->setter, t, o, f.property->param, value); }))
+      return escaped(entry, f, "setter");
     return true;
   });
 }

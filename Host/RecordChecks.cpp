@@ -32,13 +32,27 @@ void checkEach(const std::string &label, const T *list, size_t count, const char
     checkAttributes(label + " " + what + " " + nameOf(list[i].*nameField), list[i].attributes, list[i].attributeCount);
 }
 
-void checkProperties(const std::string &label, const REALproperty *list, size_t count, const char *countField) {
+bool blank(const char *s) { return !s || !*s; }
+
+// Properties of an instance, or shared ones (a class's shared properties, a
+// module's properties), which have no instance for a standard accessor to read.
+enum class Owner { Instance, Shared };
+
+void checkProperty(const std::string &label, const REALproperty &p, Owner owner) {
+  const char *what = owner == Owner::Shared ? " shared property " : " property ";
+  std::string element = label + what + nameOf(blank(p.name) ? nullptr : p.name);
+  if (blank(p.name)) fault(label, "has a" + std::string(what) + "without a name.");
+  if (blank(p.type)) fault(element, "has no type.");
+  if (owner == Owner::Shared && (IsStandardAccessor(p.getter) || IsStandardAccessor(p.setter)))
+    fault(element, "has the standard accessor; there is no instance to read.");
+  listPresent(element, p.enumEntries, p.enumCount, "enumCount");
+  checkAttributes(element, p.attributes, p.attributeCount);
+}
+
+void checkProperties(const std::string &label, const REALproperty *list, size_t count, const char *countField,
+                     Owner owner) {
   if (!listPresent(label, list, count, countField)) return;
-  for (size_t i = 0; i < count; ++i) {
-    std::string element = label + " property " + nameOf(list[i].name);
-    listPresent(element, list[i].enumEntries, list[i].enumCount, "enumCount");
-    checkAttributes(element, list[i].attributes, list[i].attributeCount);
-  }
+  for (size_t i = 0; i < count; ++i) checkProperty(label, list[i], owner);
 }
 
 template <typename T>
@@ -58,13 +72,13 @@ void checkEventInstances(const std::string &label, const REALeventInstance *list
 // The members a class, class extension and control share.
 template <typename D>
 void checkClassMembers(const std::string &label, const D &d) {
-  checkProperties(label, d.properties, d.propertyCount, "propertyCount");
+  checkProperties(label, d.properties, d.propertyCount, "propertyCount", Owner::Instance);
   checkMethods(label, d.methods, d.methodCount, "methodCount");
   checkEach(label, d.events, d.eventCount, "eventCount", "event", &REALevent::declaration);
   checkEventInstances(label, d.eventInstances, d.eventInstanceCount);
   checkAttributes(label, d.attributes, d.attributeCount);
   checkEach(label, d.constants, d.constantCount, "constantCount", "constant", &REALconstant::declaration);
-  checkProperties(label, d.sharedProperties, d.sharedPropertyCount, "sharedPropertyCount");
+  checkProperties(label, d.sharedProperties, d.sharedPropertyCount, "sharedPropertyCount", Owner::Shared);
   checkMethods(label, d.sharedMethods, d.sharedMethodCount, "sharedMethodCount");
   checkEach(label, d.delegates, d.delegateCount, "delegateCount", "delegate", &REALdelegate::declaration);
   checkFielded(label, d.enums, d.enumCount, "enumCount", "enum");
@@ -85,7 +99,13 @@ void checkMethod(const std::string &label, const REALmethodDefinition &m) {
 
 void checkRecordVersion(const std::string &label, int32_t version) {
   const std::optional<int32_t> &announced = state().pluginVersion;
-  if (!announced || removed("RegisterPluginVersion") || version == *announced) return;
+  if (removed("RegisterPluginVersion")) return;
+  if (!announced) {
+    // The host cannot know the layout of a record before the version is agreed.
+    fault(label, "was registered before RegisterPluginVersion announced a record version.");
+    return;
+  }
+  if (version == *announced) return;
   fault(label, "has version " + std::to_string(version) + ", not " + std::to_string(*announced) +
                    " as given to RegisterPluginVersion.");
 }
@@ -104,7 +124,7 @@ void checkModuleRecord(const std::string &label, const REALmoduleDefinition &d) 
   checkRecordVersion(label, d.version);
   checkMethods(label, d.methods, d.methodCount, "methodCount");
   checkEach(label, d.constants, d.constantCount, "constantCount", "constant", &REALconstant::declaration);
-  checkProperties(label, d.properties, d.propertyCount, "propertyCount");
+  checkProperties(label, d.properties, d.propertyCount, "propertyCount", Owner::Shared);
   checkFielded(label, d.structures, d.structureCount, "structureCount", "structure");
   checkFielded(label, d.enums, d.enumCount, "enumCount", "enum");
   checkAttributes(label, d.attributes, d.attributeCount);

@@ -1,16 +1,21 @@
 // The registration recorder: every registration entry call in order, and the
 // classes, extensions, modules and methods it makes known.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "HostEntries.h"
 #include "HostState.h"
 
 namespace standin {
 namespace {
 
-// The record versions a host of this contract reads.
-constexpr int32_t kOldestRecordVersion = 9;
-constexpr int32_t kNewestRecordVersion = 13;
+// What the library's database wrappers accept.
+constexpr int32_t kCursorVersion = 15;
 
 std::string text(const char *s) { return s ? s : ""; }
+
+bool blank(const char *s) { return !s || !*s; }
 
 void record(Registration::What what, const void *rec, int32_t version, const std::string &name) {
   state().registrations.push_back(Registration{what, rec, version, name});
@@ -51,6 +56,37 @@ bool present(const void *definition, const char *entry) {
 
 std::string label(const char *what, const char *name) { return std::string(what) + " " + (name ? name : "(unnamed)"); }
 
+bool extensionKnown(const REALclassDefinition *d) {
+  for (const ExtensionRec &e : state().extensions)
+    if (e.definition == d) return true;
+  return false;
+}
+
+bool globalMethodKnown(const char *declaration) {
+  for (const REALmethodDefinition *m : state().globalMethods)
+    if (m->declaration && std::strcmp(m->declaration, declaration) == 0) return true;
+  return false;
+}
+
+// The record version a host calls for, by its version (compared as doubles);
+// a host that does not tell its version reads the oldest records.
+int32_t recordVersionFor(double hostVersion) {
+  if (removed("REALGetRBVersion")) return 9;
+  if (hostVersion >= 2013.04) return 13;
+  if (hostVersion >= 2013.03) return 12;
+  if (hostVersion >= 2013.0) return 11;
+  if (hostVersion >= 2012.0) return 10;
+  return 9;
+}
+
+// Two decimals as the host shows its version, more where they would round.
+std::string versionText(double version) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.2f", version);
+  if (std::strtod(buffer, nullptr) != version) std::snprintf(buffer, sizeof buffer, "%.10g", version);
+  return buffer;
+}
+
 bool moduleKnown(const char *name) {
   for (const REALmoduleDefinition *m : state().modules)
     if (m->name && sameName(m->name, name)) return true;
@@ -78,6 +114,11 @@ void PluginRegisterClassExtension(REALclassDefinition *d) {
       violation("registration: class extension (unnamed) has no class name.");
       return;
     }
+    if (extensionKnown(d)) {
+      violation("registration: class extension " + text(d->name) +
+                " was registered twice with the same record; the host keeps the first.");
+      return;
+    }
     checkClassRecord(label("class extension", d->name), *d);
     if (!findClass(d->name)) {
       violation("registration: class extension " + text(d->name) + " extends a class the host does not know.");
@@ -92,7 +133,11 @@ void PluginRegisterModule(REALmoduleDefinition *d) {
     if (!present(d, "PluginRegisterModule")) return;
     record(Registration::What::Module, d, d->version, text(d->name));
     checkModuleRecord(label("module", d->name), *d);
-    if (d->name && moduleKnown(d->name)) {
+    if (blank(d->name)) {
+      violation("registration: a module was registered without a name.");
+      return;
+    }
+    if (moduleKnown(d->name)) {
       violation("registration: module " + text(d->name) + " was registered twice; the host keeps the first.");
       return;
     }
@@ -104,7 +149,16 @@ void PluginRegisterMethod(REALmethodDefinition *d) {
   guardedVoid("PluginRegisterMethod", [&] {
     if (!present(d, "PluginRegisterMethod")) return;
     record(Registration::What::Method, d, 0, text(d->declaration));
+    if (blank(d->declaration)) {
+      violation("registration: a global method was registered without a declaration.");
+      return;
+    }
     checkMethod("", *d);
+    if (globalMethodKnown(d->declaration)) {
+      violation("registration: global method \"" + text(d->declaration) +
+                "\" was registered twice; the host keeps the first.");
+      return;
+    }
     state().globalMethods.push_back(d);
   });
 }
@@ -127,15 +181,27 @@ void PluginRegisterControl(REALcontrol *d) {
   });
 }
 
+// Database records are refused as the library's own wrappers refuse them:
+// without the close handler, or with a version they do not accept.
 void PluginRegisterDBCursor(REALdbCursorDefinition *d) {
   guardedVoid("PluginRegisterDBCursor", [&] {
-    if (present(d, "PluginRegisterDBCursor")) record(Registration::What::DBCursor, d, d->version, "");
+    if (!present(d, "PluginRegisterDBCursor")) return;
+    record(Registration::What::DBCursor, d, d->version, "");
+    if (!d->closeCursor) violation("registration: a database cursor was registered without a closeCursor handler.");
+    if (d->version != kCursorVersion)
+      violation("registration: a database cursor has version " + std::to_string(d->version) + ", not " +
+                std::to_string(kCursorVersion) + ".");
   });
 }
 
 void PluginRegisterDBEngine(REALdbEngineDefinition *d) {
   guardedVoid("PluginRegisterDBEngine", [&] {
-    if (present(d, "PluginRegisterDBEngine")) record(Registration::What::DBEngine, d, d->version, "");
+    if (!present(d, "PluginRegisterDBEngine")) return;
+    record(Registration::What::DBEngine, d, d->version, "");
+    if (!d->closeDatabase)
+      violation("registration: a database engine was registered without a closeDatabase handler.");
+    if (d->version != 1 && d->version != 2)
+      violation("registration: a database engine has version " + std::to_string(d->version) + ", not 1 or 2.");
   });
 }
 
@@ -152,9 +218,13 @@ void RegisterPluginVersion(int32_t recordVersion) {
                 std::to_string(recordVersion) + "); the host keeps the first.");
       return;
     }
-    if (recordVersion < kOldestRecordVersion || recordVersion > kNewestRecordVersion)
-      violation("registration: RegisterPluginVersion was given " + std::to_string(recordVersion) + ", outside " +
-                std::to_string(kOldestRecordVersion) + " to " + std::to_string(kNewestRecordVersion) + ".");
+    int32_t expected = recordVersionFor(state().config.hostVersion);
+    if (recordVersion != expected) {
+      std::string host = removed("REALGetRBVersion") ? "a host that does not tell its version"
+                                                     : "a host of " + versionText(state().config.hostVersion);
+      violation("registration: RegisterPluginVersion was given " + std::to_string(recordVersion) + "; " + host +
+                " calls for " + std::to_string(expected) + ".");
+    }
     announced = recordVersion;
   });
 }

@@ -36,6 +36,12 @@ const REALproperty *sharedProperty(const std::string &owner, const std::string &
   return nullptr;
 }
 
+bool escaped(const char *entry, const std::string &owner, const std::string &name) {
+  violation(std::string(entry) + ": the accessor of " + owner + "." + name +
+            " let a C++ exception escape into the host.");
+  return false;
+}
+
 bool callable(REALproc accessor) { return accessor && !IsStandardAccessor(accessor); }
 
 }  // namespace
@@ -44,7 +50,10 @@ bool Host::getSharedBoolean(const std::string &owner, const std::string &name, b
   return guarded("getSharedBoolean", false, [&] {
     const REALproperty *p = sharedProperty(owner, name);
     if (!p || !out || !isBoolean(p->type) || !callable(p->getter)) return false;
-    *out = reinterpret_cast<bool (*)()>(p->getter)();
+    auto getter = reinterpret_cast<bool (*)()>(p->getter);
+    bool value = false;
+    if (!callPlugin([&] { value = getter(); })) return escaped("getSharedBoolean", owner, name);
+    *out = value;
     return true;
   });
 }
@@ -53,7 +62,8 @@ bool Host::setSharedBoolean(const std::string &owner, const std::string &name, b
   return guarded("setSharedBoolean", false, [&] {
     const REALproperty *p = sharedProperty(owner, name);
     if (!p || !isBoolean(p->type) || !callable(p->setter)) return false;
-    reinterpret_cast<void (*)(bool)>(p->setter)(value);
+    auto setter = reinterpret_cast<void (*)(bool)>(p->setter);
+    if (!callPlugin([&] { setter(value); })) return escaped("setSharedBoolean", owner, name);
     return true;
   });
 }

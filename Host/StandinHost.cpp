@@ -58,6 +58,14 @@ Host &Host::instance() {
 
 void Host::reset(const HostConfig &config) {
   HostLock lock(state().mutex);
+  if (!lock.owns()) return;
+  if (insidePluginCall()) {
+    // The records of the running calls would be freed under them.
+    violation("Host::reset was called from plug-in code the host is running; nothing was reset.");
+    return;
+  }
+  // Calls into plug-in code on other threads hold addresses of records.
+  lock.waitUntilIdle();
   forgetEverything();
   disarmFaults();
   state().config = config;

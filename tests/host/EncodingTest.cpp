@@ -62,6 +62,38 @@ const Case kCases[] = {
     {"MalformedUtf8", B({0xC3}), kREALTextEncodingUTF8, kREALTextEncodingUTF16, std::nullopt},
     {"LoneSurrogate", B({0x00, 0xD8}), kREALTextEncodingUTF16LE, kREALTextEncodingUTF8, std::nullopt},
     {"WindowsUndefinedByte", B({0x81}), kREALTextEncodingWindows, kREALTextEncodingUTF8, std::nullopt},
+    // What glibc's iconv lets through: the host checks both sides itself.
+    // A tag character (U+E0001) has no single-byte mapping; glibc drops it.
+    {"TagCharacterHasNoLatin1", B({'P', 0xF3, 0xA0, 0x80, 0x81}), kREALTextEncodingUTF8, kREALTextEncodingLatin1,
+     std::nullopt},
+    {"TagCharacterHasNoAscii", B({'P', 0xF3, 0xA0, 0x80, 0x81}), kREALTextEncodingUTF8, kREALTextEncodingASCII,
+     std::nullopt},
+    {"LastTagCharacterHasNoWindows", B({0xF3, 0xA0, 0x81, 0xBF}), kREALTextEncodingUTF8, kREALTextEncodingWindows,
+     std::nullopt},
+    {"TagCharacterFromUtf16HasNoMacRoman", B({0x40, 0xDB, 0x01, 0xDC}), kREALTextEncodingUTF16LE,
+     kREALTextEncodingMacRoman, std::nullopt},
+    {"TagCharacterToUtf16", B({0xF3, 0xA0, 0x80, 0x81}), kREALTextEncodingUTF8, kREALTextEncodingUTF16LE,
+     B({0x40, 0xDB, 0x01, 0xDC})},
+    {"LargestCodePointToUtf32", B({0xF4, 0x8F, 0xBF, 0xBF}), kREALTextEncodingUTF8, kREALTextEncodingUTF32BE,
+     B({0x00, 0x10, 0xFF, 0xFF})},
+    // Malformed UTF-8 that glibc copies from UTF-8 to UTF-8 unchanged.
+    {"AboveLargestCodePoint", B({'A', 0xF4, 0x90, 0x80, 0x80}), kREALTextEncodingUTF8, kREALTextEncodingUTF8,
+     std::nullopt},
+    {"LeadF5", B({0xF5, 0x80, 0x80, 0x80}), kREALTextEncodingUTF8, kREALTextEncodingUTF8, std::nullopt},
+    {"LeadF7", B({0xF7, 0xBF, 0xBF, 0xBF}), kREALTextEncodingUTF8, kREALTextEncodingUTF8, std::nullopt},
+    {"FiveByteForm", B({0xF8, 0x88, 0x80, 0x80, 0x80}), kREALTextEncodingUTF8, kREALTextEncodingUTF8, std::nullopt},
+    {"SixByteForm", B({0xFC, 0x84, 0x80, 0x80, 0x80, 0x80}), kREALTextEncodingUTF8, kREALTextEncodingUTF8,
+     std::nullopt},
+    {"AboveLargestCodePointToUtf16", B({0xF4, 0x90, 0x80, 0x80}), kREALTextEncodingUTF8, kREALTextEncodingUTF16LE,
+     std::nullopt},
+    {"OverlongSlash", B({0xC0, 0xAF}), kREALTextEncodingUTF8, kREALTextEncodingUTF8, std::nullopt},
+    {"EncodedSurrogate", B({0xED, 0xA0, 0x80}), kREALTextEncodingUTF8, kREALTextEncodingUTF8, std::nullopt},
+    {"ValidUtf8ToUtf8", B({0xF4, 0x8F, 0xBF, 0xBF, 0xC3, 0xA9}), kREALTextEncodingUTF8, kREALTextEncodingUTF8,
+     B({0xF4, 0x8F, 0xBF, 0xBF, 0xC3, 0xA9})},
+    {"Utf32AboveLargestCodePoint", B({0x00, 0x00, 0x11, 0x00}), kREALTextEncodingUTF32LE, kREALTextEncodingUTF8,
+     std::nullopt},
+    {"Utf16LowHalfFirst", B({0x00, 0xDC, 0x3D, 0xD8}), kREALTextEncodingUTF16LE, kREALTextEncodingUTF8,
+     std::nullopt},
     // "No encoding": ASCII bytes only as a source, the bytes unchanged as a target.
     {"NoEncodingAsciiSource", "ok", kNone, kREALTextEncodingUTF16BE, B({0, 'o', 0, 'k'})},
     {"NoEncodingHighByteSource", B({0xE9}), kNone, kREALTextEncodingUTF8, std::nullopt},
@@ -153,6 +185,26 @@ TEST(StringServices, TextDataIsUtf8AndGivenBack) {
   standin::REALDisposeTextData(data);
   EXPECT_EQ(host.live(standin::Kind::TextData), 0u);
   standin::REALUnlockObject(t);
+  EXPECT_THAT(host.violations(), testing::IsEmpty());
+}
+
+// glibc drops the tag character on the way to Latin-1 and copies malformed
+// UTF-8 to UTF-8: the host refuses both.
+TEST(StringServices, TextDataFailsForAnUnmappedCharacterAndForMalformedText) {
+  Host &host = Host::instance();
+  host.reset();
+  RuntimeText tagged = host.makeText("P\xF3\xA0\x80\x81");
+  EXPECT_EQ(standin::REALGetTextData(tagged, "latin1", true), nullptr);
+  REALtextData *wide = standin::REALGetTextData(tagged, "utf-16", false);
+  ASSERT_NE(wide, nullptr);  // every Unicode form maps it
+  EXPECT_EQ(wide->length, 6u);
+  standin::REALDisposeTextData(wide);
+  RuntimeText malformed = host.makeText("A\xF4\x90\x80\x80");
+  EXPECT_EQ(standin::REALGetTextData(malformed, "utf-8", true), nullptr);
+  standin::REALUnlockObject(tagged);
+  standin::REALUnlockObject(malformed);
+  EXPECT_EQ(host.live(standin::Kind::TextData), 0u);
+  EXPECT_EQ(host.live(standin::Kind::Object), 0u);
   EXPECT_THAT(host.violations(), testing::IsEmpty());
 }
 

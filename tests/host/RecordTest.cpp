@@ -41,11 +41,47 @@ struct Fault {
   const char *name;
   std::function<void()> registerRecords;  // records are static: the host keeps them
   const char *expected;
+  bool announcesItself = false;  // calls RegisterPluginVersion (else the test does first)
 };
 void PrintTo(const Fault &f, std::ostream *os) { *os << f.name; }
 
 REALmethodDefinition gNoHandler[] = {{nullptr, nullptr, "Nothing()", 0, 0, nullptr}};
 REALproperty gEnumWithoutList[] = {{"", "Mode", "Integer", 0, nullptr, nullptr, 0, nullptr, 2, nullptr, 0, nullptr}};
+REALproperty gUnnamed[] = {{"", nullptr, "Integer", 0, proc(), nullptr, 0}};
+REALproperty gEmptyName[] = {{"", "", "Integer", 0, proc(), nullptr, 0}};
+REALproperty gUntyped[] = {{"", "Kind", nullptr, 0, proc(), nullptr, 0}};
+REALproperty gEmptyType[] = {{"", "Kind", "", 0, proc(), nullptr, 0}};
+REALproperty gStandardGetter[] = {{"", "Level", "Integer", 0, REALstandardAccessor(), nullptr, 0}};
+REALproperty gStandardSetter[] = {{"", "Level", "Integer", 0, proc(), REALstandardAccessor(), 0}};
+
+// A class whose property list is the one given.
+template <size_t N>
+void registerClassWith(REALproperty (&properties)[N]) {
+  static REALclassDefinition d;
+  d = Class("FaultZKV");
+  d.properties = properties;
+  d.propertyCount = N;
+  standin::PluginRegisterClass(&d);
+}
+
+// Database records live as long as the host may read them.
+void registerCursor(int32_t version, REALproc close) {
+  static REALdbCursorDefinition d;
+  d = REALdbCursorDefinition{version, close};
+  standin::PluginRegisterDBCursor(&d);
+}
+
+void registerEngine(int32_t version, REALproc close) {
+  static REALdbEngineDefinition d;
+  d = REALdbEngineDefinition{version, close};
+  standin::PluginRegisterDBEngine(&d);
+}
+
+void startHostOf(double version) {
+  standin::HostConfig config;
+  config.hostVersion = version;
+  Host::instance().reset(config);
+}
 
 const Fault kFaults[] = {
     {"CountWithoutList",
@@ -129,28 +165,119 @@ const Fault kFaults[] = {
        standin::RegisterPluginVersion(13);
        standin::PluginRegisterClass(&d);
      },
-     "class NewerZKV has version 15, not 13"},
+     "class NewerZKV has version 15, not 13", true},
     {"ModuleVersionDiffers",
      [] {
        static REALmoduleDefinition d = Module("OlderModuleZKV", 12);
        standin::RegisterPluginVersion(13);
        standin::PluginRegisterModule(&d);
      },
-     "module OlderModuleZKV has version 12, not 13"},
-    {"PluginVersionOutOfRange", [] { standin::RegisterPluginVersion(14); }, "RegisterPluginVersion was given 14"},
+     "module OlderModuleZKV has version 12, not 13", true},
+    {"PluginVersionOutOfRange", [] { standin::RegisterPluginVersion(14); },
+     "RegisterPluginVersion was given 14; a host of 2023.05 calls for 13.", true},
     {"PluginVersionTwice",
      [] {
        standin::RegisterPluginVersion(13);
        standin::RegisterPluginVersion(13);
      },
-     "RegisterPluginVersion was called twice"},
+     "RegisterPluginVersion was called twice", true},
+    {"PluginVersionNotWhatAnOldHostCallsFor",
+     [] {
+       startHostOf(2012.0);
+       standin::RegisterPluginVersion(13);
+     },
+     "RegisterPluginVersion was given 13; a host of 2012.00 calls for 10.", true},
+    {"DefinitionBeforeAnyRecordVersion",
+     [] {
+       static REALclassDefinition d = Class("EarlyZKV");
+       standin::PluginRegisterClass(&d);
+     },
+     "class EarlyZKV was registered before RegisterPluginVersion announced a record version.", true},
+    {"ModuleBeforeAnyRecordVersion",
+     [] {
+       static REALmoduleDefinition d = Module("EarlyModuleZKV");
+       standin::PluginRegisterModule(&d);
+     },
+     "module EarlyModuleZKV was registered before RegisterPluginVersion announced a record version.", true},
+    {"GlobalMethodWithoutDeclaration",
+     [] {
+       static REALmethodDefinition d{proc(), nullptr, nullptr, 0, 0, nullptr};
+       standin::PluginRegisterMethod(&d);
+     },
+     "a global method was registered without a declaration."},
+    {"GlobalMethodTwice",
+     [] {
+       static REALmethodDefinition first{proc(), nullptr, "Twice() as Integer", 0, 0, nullptr};
+       static REALmethodDefinition second = first;
+       standin::PluginRegisterMethod(&first);
+       standin::PluginRegisterMethod(&second);
+     },
+     "global method \"Twice() as Integer\" was registered twice; the host keeps the first."},
+    {"ModuleWithoutName",
+     [] {
+       static REALmoduleDefinition d = Module(nullptr);
+       standin::PluginRegisterModule(&d);
+     },
+     "a module was registered without a name."},
+    {"ModuleWithEmptyName",
+     [] {
+       static REALmoduleDefinition d = Module("");
+       standin::PluginRegisterModule(&d);
+     },
+     "a module was registered without a name."},
+    {"ExtensionRecordTwice",
+     [] {
+       static REALclassDefinition d = Class("Dictionary");
+       standin::PluginRegisterClassExtension(&d);
+       standin::PluginRegisterClassExtension(&d);
+     },
+     "class extension Dictionary was registered twice with the same record; the host keeps the first."},
+    {"PropertyWithoutName", [] { registerClassWith(gUnnamed); }, "class FaultZKV has a property without a name."},
+    {"PropertyWithEmptyName", [] { registerClassWith(gEmptyName); }, "class FaultZKV has a property without a name."},
+    {"PropertyWithoutType", [] { registerClassWith(gUntyped); }, "class FaultZKV property Kind has no type."},
+    {"PropertyWithEmptyType", [] { registerClassWith(gEmptyType); }, "class FaultZKV property Kind has no type."},
+    {"SharedPropertyWithStandardGetter",
+     [] {
+       static REALclassDefinition d = Class("FaultZKV");
+       d.sharedProperties = gStandardGetter;
+       d.sharedPropertyCount = 1;
+       standin::PluginRegisterClass(&d);
+     },
+     "class FaultZKV shared property Level has the standard accessor; there is no instance to read."},
+    {"ModulePropertyWithStandardSetter",
+     [] {
+       static REALmoduleDefinition d = Module("FaultModuleZKV");
+       d.properties = gStandardSetter;
+       d.propertyCount = 1;
+       standin::PluginRegisterModule(&d);
+     },
+     "module FaultModuleZKV shared property Level has the standard accessor; there is no instance to read."},
+    {"CursorWithoutClose",
+     [] { registerCursor(15, nullptr); },
+     "a database cursor was registered without a closeCursor handler."},
+    {"CursorOfAnotherVersion",
+     [] { registerCursor(14, proc()); },
+     "a database cursor has version 14, not 15."},
+    {"EngineWithoutClose",
+     [] { registerEngine(2, nullptr); },
+     "a database engine was registered without a closeDatabase handler."},
+    {"EngineOfVersion0",
+     [] { registerEngine(0, proc()); },
+     "a database engine has version 0, not 1 or 2."},
+    {"EngineOfVersion3",
+     [] { registerEngine(3, proc()); },
+     "a database engine has version 3, not 1 or 2."},
 };
 
 class RecordFaultTest : public testing::TestWithParam<Fault> {};
 
 TEST_P(RecordFaultTest, IsOneRegistrationViolationNamingRecordAndField) {
   Host &host = Host::instance();
-  host.reset();
+  if (GetParam().announcesItself) {
+    host.reset();
+  } else {
+    host_test::ResetAndAnnounce(host);
+  }
   GetParam().registerRecords();
   EXPECT_THAT(host.takeViolations(), ElementsAre(AllOf(StartsWith("registration: "), HasSubstr(GetParam().expected))));
   EXPECT_THAT(host.violations(), IsEmpty());  // taken
@@ -168,21 +295,58 @@ TEST_F(RecordTest, MatchingVersionsAndUncheckedRecordsAreAccepted) {
   static REALclassDefinition c = Class("VersionedZKV");
   static REALmoduleDefinition m = Module("VersionedModuleZKV");
   static REALmethodDefinition global{proc(), nullptr, "Global()", 0, 0, nullptr};
-  static REALdbCursorDefinition cursor{15, nullptr};
-  static REALdbEngineDefinition engine{2, nullptr};
+  static REALdbCursorDefinition cursor{15, proc()};
+  static REALdbEngineDefinition engines[] = {{1, proc()}, {2, proc()}};
   static REALproperty emptyList[1] = {};
   c.properties = emptyList;  // a list with count 0 is fine
-  standin::RegisterPluginVersion(13);
   standin::PluginRegisterClass(&c);
   standin::PluginRegisterModule(&m);
   standin::PluginRegisterMethod(&global);
   standin::PluginRegisterDBCursor(&cursor);
-  standin::PluginRegisterDBEngine(&engine);
+  for (REALdbEngineDefinition &engine : engines) standin::PluginRegisterDBEngine(&engine);
   EXPECT_EQ(host.registrations().size(), 6u);
-  // Without "RegisterPluginVersion" there is nothing to compare with.
-  host.reset();
+  // A host without "RegisterPluginVersion" has nothing to compare with.
+  standin::HostConfig config;
+  config.removed = {"RegisterPluginVersion"};
+  host.reset(config);
   static REALclassDefinition newer = Class("NewerZKV", 15);
   standin::PluginRegisterClass(&newer);
+}
+
+// The record version each host version calls for, as the library derives it.
+TEST_F(RecordTest, EachHostVersionCallsForItsRecordVersion) {
+  const struct {
+    double host;
+    int32_t record;
+  } cases[] = {{2023.05, 13}, {2013.04, 13}, {2013.03, 12}, {2013.0, 11}, {2012.9999, 10}, {2012.0, 10}, {2011.9999, 9}};
+  for (const auto &c : cases) {
+    startHostOf(c.host);
+    standin::RegisterPluginVersion(c.record);
+    EXPECT_THAT(host.violations(), IsEmpty()) << c.host;
+  }
+  // A host that does not tell its version reads the oldest records.
+  standin::HostConfig config;
+  config.removed = {"REALGetRBVersion"};
+  host.reset(config);
+  standin::RegisterPluginVersion(9);
+  EXPECT_THAT(host.violations(), IsEmpty());
+  host.reset(config);
+  standin::RegisterPluginVersion(13);
+  EXPECT_THAT(host.takeViolations(),
+              ElementsAre(HasSubstr("given 13; a host that does not tell its version calls for 9.")));
+}
+
+// Several extension records of one class, and overloads of a global method,
+// are no duplicates.
+TEST_F(RecordTest, SeveralExtensionRecordsAndOverloadsAreAccepted) {
+  static REALclassDefinition first = Class("Dictionary"), second = Class("dictionary");
+  static REALmethodDefinition one{proc(), nullptr, "Pick(x as Integer)", 0, 0, nullptr};
+  static REALmethodDefinition other{proc(), nullptr, "Pick(x as String)", 0, 0, nullptr};
+  standin::PluginRegisterClassExtension(&first);
+  standin::PluginRegisterClassExtension(&second);
+  standin::PluginRegisterMethod(&one);
+  standin::PluginRegisterMethod(&other);
+  EXPECT_EQ(host.registrations().size(), 4u);
 }
 
 struct Holder {
@@ -209,7 +373,6 @@ TEST_F(RecordTest, ExtensionModuleMethodAndInterfaceAreReachable) {
   static REALmethodDefinition global{reinterpret_cast<REALproc>(&globalMethod), nullptr, "Answer() as Integer", 0, 0,
                                      nullptr};
   static REALinterfaceDefinition interface{13, "ShapeZKV", moduleMethods, 1, nullptr, 0};
-  standin::RegisterPluginVersion(13);
   standin::PluginRegisterClassExtension(&extension);
   standin::PluginRegisterModule(&module);
   standin::PluginRegisterMethod(&global);
