@@ -244,6 +244,16 @@ void Host::clearRegistrations() {
   state().registrations.clear();
 }
 
+void Host::forgetRegisteredApi() {
+  HostLock lock(state().mutex);
+  State &s = state();
+  s.registrations.clear();
+  std::erase_if(s.classes, [](const std::unique_ptr<ClassInfo> &c) { return c->builtin == Builtin::None; });
+  s.extensions.clear();
+  s.modules.clear();
+  s.globalMethods.clear();
+}
+
 int Host::yieldCount() const {
   HostLock lock(state().mutex);
   return state().yields;

@@ -121,6 +121,11 @@ class Host {
   // --- Registered API ---
   const std::vector<Registration> &registrations() const;
   void clearRegistrations();
+  // Forgets the recorded registrations and the API the plug-in registered
+  // (its classes, extensions, modules and global methods), so that a test can
+  // register records of the same names after start-up; the framework classes
+  // and the negotiated record version stay.
+  void forgetRegisteredApi();
   // Handler of a registered class's method, shared method, extension method
   // or module method, by owner name and exact declaration; null if absent.
   REALproc findMethod(const std::string &owner, const std::string &declaration) const;

@@ -22,12 +22,13 @@ constexpr double k3000 = 3000.0;
 
 class RegistrationTest : public PluginTest {
  protected:
-  // Starts the plug-in on hostVersion and forgets the start-up registrations.
+  // Starts the plug-in on hostVersion and forgets the start-up registrations
+  // and the part's own API (the tests register records of the same names).
   void StartOn(double hostVersion) {
     standin::HostConfig config;
     config.hostVersion = hostVersion;
     StartPlugin(config);
-    host.clearRegistrations();
+    host.forgetRegisteredApi();
   }
   void SetUp() override { StartOn(2023.05); }
 
