@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <utility>
 
 #include "HostEntries.h"
 #include "HostState.h"
@@ -27,6 +31,14 @@ size_t widthOf(int32_t type) {
 bool holdsStrings(int32_t type) { return type == kTypeString; }
 bool holdsObjects(int32_t type) { return type == kTypeObject || type == kTypeText; }
 
+// Storage of new elements: nil handles, numbers as the configuration says.
+void clearFresh(const ArrayRec &a, char *at, int64_t elements) {
+  const bool handles = holdsStrings(a.type) || holdsObjects(a.type);
+  std::memset(at, handles ? 0 : state().config.arrayFreshByte, static_cast<size_t>(elements) * a.width);
+}
+
+void countCall(const char *entry) { ++state().arrayCalls[entry]; }
+
 template <typename T>
 void put(char *memory, size_t offset, T value) {
   std::memcpy(memory + offset, &value, sizeof value);
@@ -35,16 +47,17 @@ void put(char *memory, size_t offset, T value) {
 // Writes the layout fields the library reads in place.
 void writeFields(const ObjectRec &rec) {
   const ArrayRec &a = *rec.array;
+  const HostConfig &config = state().config;
   char *m = rec.memory;
   std::memset(m + kHeaderSize, 0, kArrayObjectBytes);
   put<int32_t>(m, 48, a.type);
-  put<char *>(m, 56, a.data);
+  put<char *>(m, 56, config.arrayDataHidden ? nullptr : a.data);
   if (a.wide) {
-    put<int64_t>(m, 64, 1);
+    put<int64_t>(m, 64, config.arrayDimensionCount);
     put<int64_t>(m, 72, a.capacity);
     put<int32_t>(m, 84, static_cast<int32_t>(a.count - 1));
   } else {
-    put<int32_t>(m, 64, 1);
+    put<int32_t>(m, 64, static_cast<int32_t>(config.arrayDimensionCount));
     put<int32_t>(m, 68, static_cast<int32_t>(a.capacity));
     put<int32_t>(m, 76, static_cast<int32_t>(a.count - 1));
   }
@@ -120,7 +133,7 @@ char *insertSlot(ObjectRec &rec, int64_t index, const char *entry) {
   }
   char *at = slot(a, index);
   std::memmove(at + a.width, at, static_cast<size_t>(a.count - index) * a.width);
-  std::memset(at, 0, a.width);
+  clearFresh(a, at, 1);
   ++a.count;
   writeFields(rec);
   return at;
@@ -129,6 +142,7 @@ char *insertSlot(ObjectRec &rec, int64_t index, const char *entry) {
 template <typename V>
 void getValue(const char *entry, const void *a, int64_t index, V *out, std::initializer_list<int32_t> types) {
   guardedVoid(entry, [&] {
+    countCall(entry);
     if (!out) {
       violation(std::string(entry) + " was given no place for the value.");
       return;
@@ -147,6 +161,7 @@ void getValue(const char *entry, const void *a, int64_t index, V *out, std::init
 template <typename V>
 void setValue(const char *entry, const void *a, int64_t index, V value, std::initializer_list<int32_t> types) {
   guardedVoid(entry, [&] {
+    countCall(entry);
     ObjectRec *rec = arrayOf(a, entry, types);
     if (!rec || !inRange(index, rec->array->count, entry)) return;
     std::memcpy(slot(*rec->array, index), &value, sizeof(V));
@@ -156,9 +171,16 @@ void setValue(const char *entry, const void *a, int64_t index, V value, std::ini
 template <typename V>
 void insertValue(const char *entry, const void *a, int64_t index, V value, std::initializer_list<int32_t> types) {
   guardedVoid(entry, [&] {
+    countCall(entry);
     ObjectRec *rec = arrayOf(a, entry, types);
     if (!rec) return;
-    if (char *at = insertSlot(*rec, index, entry)) std::memcpy(at, &value, sizeof(V));
+    char *at = insertSlot(*rec, index, entry);
+    if (!at) return;
+    if constexpr (std::is_same_v<V, bool>) {
+      *at = value ? 1 : 0;
+    } else {
+      std::memcpy(at, &value, sizeof(V));
+    }
   });
 }
 
@@ -186,6 +208,7 @@ bool validElement(int32_t type, const void *h, const char *entry) {
 template <typename H>
 void getHandleValue(const char *entry, const void *a, int64_t index, H *out, std::initializer_list<int32_t> types) {
   guardedVoid(entry, [&] {
+    countCall(entry);
     if (!out) return violation(std::string(entry) + " was given no place for the value.");
     *out = static_cast<H>(getHandle(entry, a, index, types));
   });
@@ -193,6 +216,7 @@ void getHandleValue(const char *entry, const void *a, int64_t index, H *out, std
 
 void setHandle(const char *entry, const void *a, int64_t index, void *value, std::initializer_list<int32_t> types) {
   guardedVoid(entry, [&] {
+    countCall(entry);
     ObjectRec *rec = arrayOf(a, entry, types);
     if (!rec || !inRange(index, rec->array->count, entry)) return;
     if (!validElement(rec->array->type, value, entry)) return;
@@ -205,6 +229,7 @@ void setHandle(const char *entry, const void *a, int64_t index, void *value, std
 
 void insertHandle(const char *entry, const void *a, int64_t index, void *value, std::initializer_list<int32_t> types) {
   guardedVoid(entry, [&] {
+    countCall(entry);
     ObjectRec *rec = arrayOf(a, entry, types);
     if (!rec || !validElement(rec->array->type, value, entry)) return;
     char *at = insertSlot(*rec, index, entry);
@@ -214,8 +239,44 @@ void insertHandle(const char *entry, const void *a, int64_t index, void *value, 
   });
 }
 
-const std::initializer_list<int32_t> kStringTypes = {kTypeString};
-const std::initializer_list<int32_t> kObjectTypes = {kTypeObject, kTypeText};
+// The element types each typed entry accepts. The library's Boolean setter
+// goes through the Int8 setter; Currency and Color read 64-bit and 32-bit
+// integer storage.
+const std::initializer_list<int32_t> kStorageInteger = {kTypeInt64};
+const std::initializer_list<int32_t> kStorageInt8 = {kTypeInt8, kTypeBoolean};
+const std::initializer_list<int32_t> kStorageUInt8 = {kTypeUInt8};
+const std::initializer_list<int32_t> kStorageInt16 = {kTypeInt16};
+const std::initializer_list<int32_t> kStorageUInt16 = {kTypeUInt16};
+const std::initializer_list<int32_t> kStorageInt32 = {kTypeInt32};
+const std::initializer_list<int32_t> kStorageUInt32 = {kTypeUInt32};
+const std::initializer_list<int32_t> kStorageInt64 = {kTypeInt64};
+const std::initializer_list<int32_t> kStorageUInt64 = {kTypeUInt64};
+const std::initializer_list<int32_t> kStorageBoolean = {kTypeBoolean};
+const std::initializer_list<int32_t> kStorageSingle = {kTypeSingle};
+const std::initializer_list<int32_t> kStorageDouble = {kTypeDouble};
+const std::initializer_list<int32_t> kStorageCurrency = {kTypeInt64, kTypeUInt64};
+const std::initializer_list<int32_t> kStorageColor = {kTypeUInt32, kTypeInt32};
+const std::initializer_list<int32_t> kStorageString = {kTypeString};
+const std::initializer_list<int32_t> kStorageObject = {kTypeObject, kTypeText};
+
+// One typed entry: handles (strings, objects) are retained while held.
+template <typename V>
+void GetElement(const char *entry, const void *a, int64_t index, V *out, std::initializer_list<int32_t> types) {
+  if constexpr (std::is_pointer_v<V>) getHandleValue(entry, a, index, out, types);
+  else getValue(entry, a, index, out, types);
+}
+
+template <typename V>
+void SetElement(const char *entry, const void *a, int64_t index, V value, std::initializer_list<int32_t> types) {
+  if constexpr (std::is_pointer_v<V>) setHandle(entry, a, index, value, types);
+  else setValue(entry, a, index, value, types);
+}
+
+template <typename V>
+void InsertElement(const char *entry, const void *a, int64_t index, V value, std::initializer_list<int32_t> types) {
+  if constexpr (std::is_pointer_v<V>) insertHandle(entry, a, index, value, types);
+  else insertValue(entry, a, index, value, types);
+}
 
 }  // namespace
 
@@ -229,6 +290,8 @@ void destroyArray(ObjectRec &rec) {
 
 REALarray REALCreateArray(int32_t elementType, int64_t upperBound) {
   return guarded("REALCreateArray", REALarray(nullptr), [&]() -> REALarray {
+    countCall("REALCreateArray");
+    const HostConfig &config = state().config;
     size_t width = widthOf(elementType);
     if (width == 0) {
       violation("REALCreateArray was given the unknown element type " + std::to_string(elementType) + ".");
@@ -246,11 +309,11 @@ REALarray REALCreateArray(int32_t elementType, int64_t upperBound) {
     auto a = std::make_unique<ArrayRec>();
     a->type = elementType;
     a->width = width;
-    a->count = upperBound + 1;
+    a->count = std::clamp<int64_t>(upperBound + 1 + config.arrayExtraElements, 0, kMaxElements);
     a->capacity = std::max<int64_t>(a->count, 1);
     a->data = static_cast<char *>(std::calloc(static_cast<size_t>(a->capacity), width));
     if (!a->data) return nullptr;
-    const HostConfig &config = state().config;
+    clearFresh(*a, a->data, a->capacity);
     // The library reads the layout of the version it was told: 0.0 without the entry.
     double reported = removed("REALGetRBVersion") ? 0.0 : config.hostVersion;
     a->wide = (reported >= 2021.0) != config.otherArrayLayout;
@@ -262,12 +325,17 @@ REALarray REALCreateArray(int32_t elementType, int64_t upperBound) {
     ObjectRec *rec = objectRec(o);
     rec->array = std::move(a);
     writeFields(*rec);
+    if (config.arrayHostReference) {
+      retainObject(o, "REALCreateArray");
+      state().heldArrays.push_back(o);
+    }
     return static_cast<REALarray>(o);
   });
 }
 
 int64_t REALGetArrayUBound(REALarray a) {
   return guarded("REALGetArrayUBound", int64_t(-1), [&]() -> int64_t {
+    countCall("REALGetArrayUBound");
     ObjectRec *rec = arrayOf(a, "REALGetArrayUBound",
                              {kTypeInt32, kTypeSingle, kTypeDouble, kTypeString, kTypeObject, kTypeUInt8, kTypeInt8,
                               kTypeUInt16, kTypeInt16, kTypeUInt32, kTypeUInt64, kTypeInt64, kTypeBoolean, kTypeText});
@@ -277,90 +345,33 @@ int64_t REALGetArrayUBound(REALarray a) {
 
 REALstring REALGetArrayString(REALarray a, int64_t index) {
   return guarded("REALGetArrayString", REALstring(nullptr), [&] {
-    return static_cast<REALstring>(getHandle("REALGetArrayString", a, index, kStringTypes));
+    countCall("REALGetArrayString");
+    return static_cast<REALstring>(getHandle("REALGetArrayString", a, index, kStorageString));
   });
 }
 
 REALobject REALGetArrayObject(REALarray a, int64_t index) {
   return guarded("REALGetArrayObject", REALobject(nullptr), [&] {
-    return static_cast<REALobject>(getHandle("REALGetArrayObject", a, index, kObjectTypes));
+    countCall("REALGetArrayObject");
+    return static_cast<REALobject>(getHandle("REALGetArrayObject", a, index, kStorageObject));
   });
 }
 
-#define ZKV_GET(T, V, ...) \
-  void REALGetArrayValue##T(REALarray##T a, int64_t index, V *out) { getValue<V>("REALGetArrayValue" #T, a, index, out, {__VA_ARGS__}); }
-#define ZKV_SET(T, V, ...) \
-  void REALSetArrayValue##T(REALarray##T a, int64_t index, V value) { setValue<V>("REALSetArrayValue" #T, a, index, value, {__VA_ARGS__}); }
-#define ZKV_INSERT(T, V, ...) \
-  void REALInsertArrayValue##T(REALarray##T a, int64_t index, V value) { insertValue<V>("REALInsertArrayValue" #T, a, index, value, {__VA_ARGS__}); }
+#define ZKV_HOST_ARRAY_VALUE(A, op, T, H, V)                                                   \
+  void REAL##op##ArrayValue##T(H a, int64_t index, ZKV_ARRAY_VALUE_PARAMETER(op, V) value) {  \
+    op##Element<V>("REAL" #op "ArrayValue" #T, a, index, value, kStorage##T);                  \
+  }
+ZKV_ARRAY_VALUE_ENTRIES(ZKV_HOST_ARRAY_VALUE, _)
+#undef ZKV_HOST_ARRAY_VALUE
 
-ZKV_GET(Integer, int64_t, kTypeInt64)
-ZKV_SET(Integer, int64_t, kTypeInt64)
-ZKV_INSERT(Integer, int64_t, kTypeInt64)
-// The Boolean setter of the library goes through the Int8 setter.
-ZKV_SET(Int8, int8_t, kTypeInt8, kTypeBoolean)
-ZKV_INSERT(Int8, int8_t, kTypeInt8)
-ZKV_SET(UInt8, uint8_t, kTypeUInt8)
-ZKV_INSERT(UInt8, uint8_t, kTypeUInt8)
-ZKV_GET(Int16, int16_t, kTypeInt16)
-ZKV_SET(Int16, int16_t, kTypeInt16)
-ZKV_INSERT(Int16, int16_t, kTypeInt16)
-ZKV_GET(UInt16, uint16_t, kTypeUInt16)
-ZKV_SET(UInt16, uint16_t, kTypeUInt16)
-ZKV_INSERT(UInt16, uint16_t, kTypeUInt16)
-ZKV_GET(Int32, int32_t, kTypeInt32)
-ZKV_SET(Int32, int32_t, kTypeInt32)
-ZKV_INSERT(Int32, int32_t, kTypeInt32)
-ZKV_GET(UInt32, uint32_t, kTypeUInt32)
-ZKV_SET(UInt32, uint32_t, kTypeUInt32)
-ZKV_INSERT(UInt32, uint32_t, kTypeUInt32)
-ZKV_GET(Int64, int64_t, kTypeInt64)
-ZKV_SET(Int64, int64_t, kTypeInt64)
-ZKV_INSERT(Int64, int64_t, kTypeInt64)
-ZKV_GET(UInt64, uint64_t, kTypeUInt64)
-ZKV_SET(UInt64, uint64_t, kTypeUInt64)
-ZKV_INSERT(UInt64, uint64_t, kTypeUInt64)
-ZKV_GET(Boolean, bool, kTypeBoolean)
-ZKV_GET(Single, float, kTypeSingle)
-ZKV_SET(Single, float, kTypeSingle)
-ZKV_INSERT(Single, float, kTypeSingle)
-ZKV_GET(Double, double, kTypeDouble)
-ZKV_SET(Double, double, kTypeDouble)
-ZKV_INSERT(Double, double, kTypeDouble)
-// Currency and Color read 64-bit and 32-bit integer storage.
-ZKV_GET(Currency, int64_t, kTypeInt64, kTypeUInt64)
-ZKV_GET(Color, uint32_t, kTypeUInt32, kTypeInt32)
-
-#undef ZKV_GET
-#undef ZKV_SET
-#undef ZKV_INSERT
-
-void REALInsertArrayValueBoolean(REALarrayBoolean a, int64_t index, bool value) {
-  insertValue<uint8_t>("REALInsertArrayValueBoolean", a, index, value ? 1 : 0, {kTypeBoolean});
+std::map<std::string, int64_t> Host::takeArrayCalls() {
+  HostLock lock(state().mutex);
+  return std::exchange(state().arrayCalls, {});
 }
 
-void REALGetArrayValueString(REALarrayString a, int64_t index, REALstring *out) {
-  getHandleValue("REALGetArrayValueString", a, index, out, kStringTypes);
-}
-
-void REALSetArrayValueString(REALarrayString a, int64_t index, REALstring value) {
-  setHandle("REALSetArrayValueString", a, index, value, kStringTypes);
-}
-
-void REALInsertArrayValueString(REALarrayString a, int64_t index, REALstring value) {
-  insertHandle("REALInsertArrayValueString", a, index, value, kStringTypes);
-}
-
-void REALGetArrayValueObject(REALarrayObject a, int64_t index, REALobject *out) {
-  getHandleValue("REALGetArrayValueObject", a, index, out, kObjectTypes);
-}
-
-void REALSetArrayValueObject(REALarrayObject a, int64_t index, REALobject value) {
-  setHandle("REALSetArrayValueObject", a, index, value, kObjectTypes);
-}
-
-void REALInsertArrayValueObject(REALarrayObject a, int64_t index, REALobject value) {
-  insertHandle("REALInsertArrayValueObject", a, index, value, kObjectTypes);
+void Host::releaseHostReferences() {
+  HostLock lock(state().mutex);
+  for (const void *a : std::exchange(state().heldArrays, {})) releaseObject(a, "The host");
 }
 
 }  // namespace standin

@@ -64,52 +64,8 @@ REALobject GetFolderItemGlobal(REALstring path, int64_t pathMode);
 REALobject GetTrueFolderItemGlobal(REALstring path, int64_t pathMode);
 int64_t LenBGlobal(REALstring s);
 
-// Arrays.
-REALarray REALCreateArray(int32_t elementType, int64_t upperBound);
-int64_t REALGetArrayUBound(REALarray a);
-REALstring REALGetArrayString(REALarray a, int64_t index);
-REALobject REALGetArrayObject(REALarray a, int64_t index);
-
-void REALGetArrayValueInteger(REALarrayInteger a, int64_t index, int64_t *out);
-void REALSetArrayValueInteger(REALarrayInteger a, int64_t index, int64_t value);
-void REALInsertArrayValueInteger(REALarrayInteger a, int64_t index, int64_t value);
-void REALSetArrayValueInt8(REALarrayInt8 a, int64_t index, int8_t value);
-void REALInsertArrayValueInt8(REALarrayInt8 a, int64_t index, int8_t value);
-void REALSetArrayValueUInt8(REALarrayUInt8 a, int64_t index, uint8_t value);
-void REALInsertArrayValueUInt8(REALarrayUInt8 a, int64_t index, uint8_t value);
-void REALGetArrayValueInt16(REALarrayInt16 a, int64_t index, int16_t *out);
-void REALSetArrayValueInt16(REALarrayInt16 a, int64_t index, int16_t value);
-void REALInsertArrayValueInt16(REALarrayInt16 a, int64_t index, int16_t value);
-void REALGetArrayValueUInt16(REALarrayUInt16 a, int64_t index, uint16_t *out);
-void REALSetArrayValueUInt16(REALarrayUInt16 a, int64_t index, uint16_t value);
-void REALInsertArrayValueUInt16(REALarrayUInt16 a, int64_t index, uint16_t value);
-void REALGetArrayValueInt32(REALarrayInt32 a, int64_t index, int32_t *out);
-void REALSetArrayValueInt32(REALarrayInt32 a, int64_t index, int32_t value);
-void REALInsertArrayValueInt32(REALarrayInt32 a, int64_t index, int32_t value);
-void REALGetArrayValueUInt32(REALarrayUInt32 a, int64_t index, uint32_t *out);
-void REALSetArrayValueUInt32(REALarrayUInt32 a, int64_t index, uint32_t value);
-void REALInsertArrayValueUInt32(REALarrayUInt32 a, int64_t index, uint32_t value);
-void REALGetArrayValueInt64(REALarrayInt64 a, int64_t index, int64_t *out);
-void REALSetArrayValueInt64(REALarrayInt64 a, int64_t index, int64_t value);
-void REALInsertArrayValueInt64(REALarrayInt64 a, int64_t index, int64_t value);
-void REALGetArrayValueUInt64(REALarrayUInt64 a, int64_t index, uint64_t *out);
-void REALSetArrayValueUInt64(REALarrayUInt64 a, int64_t index, uint64_t value);
-void REALInsertArrayValueUInt64(REALarrayUInt64 a, int64_t index, uint64_t value);
-void REALGetArrayValueBoolean(REALarrayBoolean a, int64_t index, bool *out);
-void REALInsertArrayValueBoolean(REALarrayBoolean a, int64_t index, bool value);
-void REALGetArrayValueSingle(REALarraySingle a, int64_t index, float *out);
-void REALSetArrayValueSingle(REALarraySingle a, int64_t index, float value);
-void REALInsertArrayValueSingle(REALarraySingle a, int64_t index, float value);
-void REALGetArrayValueDouble(REALarrayDouble a, int64_t index, double *out);
-void REALSetArrayValueDouble(REALarrayDouble a, int64_t index, double value);
-void REALInsertArrayValueDouble(REALarrayDouble a, int64_t index, double value);
-void REALGetArrayValueCurrency(REALarrayCurrency a, int64_t index, int64_t *out);
-void REALGetArrayValueColor(REALarrayColor a, int64_t index, uint32_t *out);
-void REALGetArrayValueString(REALarrayString a, int64_t index, REALstring *out);
-void REALSetArrayValueString(REALarrayString a, int64_t index, REALstring value);
-void REALInsertArrayValueString(REALarrayString a, int64_t index, REALstring value);
-void REALGetArrayValueObject(REALarrayObject a, int64_t index, REALobject *out);
-void REALSetArrayValueObject(REALarrayObject a, int64_t index, REALobject value);
-void REALInsertArrayValueObject(REALarrayObject a, int64_t index, REALobject value);
+// Arrays: every entry of REALarrayEntries.h (Arrays.cpp).
+ZKV_ARRAY_ENTRIES(ZKV_ARRAY_DECLARE_ENTRY, _)
+ZKV_ARRAY_VALUE_ENTRIES(ZKV_ARRAY_DECLARE_VALUE_ENTRY, _)
 
 }  // namespace standin

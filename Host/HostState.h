@@ -147,6 +147,10 @@ struct State {
   std::map<std::thread::id, ThreadExceptions> exceptions;
   int yields = 0;
   std::vector<FolderItemCall> folderItemCalls;
+  // Array entry calls by entry name, and the arrays the host holds a
+  // reference to itself (HostConfig::arrayHostReference).
+  std::map<std::string, int64_t> arrayCalls;
+  std::vector<const void *> heldArrays;
 };
 
 // The one state of the process.

@@ -19,6 +19,8 @@ void *address(F *f) {
 }
 
 #define ZKV_ENTRY(name) {#name, address(&name)}
+#define ZKV_ARRAY_ENTRY(A, name, ...) ZKV_ENTRY(REAL##name),
+#define ZKV_ARRAY_VALUE_ENTRY(A, op, T, ...) ZKV_ENTRY(REAL##op##ArrayValue##T),
 
 const Entry kEntries[] = {
     ZKV_ENTRY(PluginRegisterClass), ZKV_ENTRY(PluginRegisterClassExtension), ZKV_ENTRY(PluginRegisterModule),
@@ -37,26 +39,13 @@ const Entry kEntries[] = {
     ZKV_ENTRY(RuntimeRaiseException), ZKV_ENTRY(REALYieldToRB),
     ZKV_ENTRY(REALMemoryBlockGetPtr), ZKV_ENTRY(REALMemoryBlockGetSize), ZKV_ENTRY(REALPtrToMemoryBlock),
     ZKV_ENTRY(REALpathFromFolderItem),
-    ZKV_ENTRY(REALCreateArray), ZKV_ENTRY(REALGetArrayUBound), ZKV_ENTRY(REALGetArrayString),
-    ZKV_ENTRY(REALGetArrayObject),
-    ZKV_ENTRY(REALGetArrayValueInteger), ZKV_ENTRY(REALSetArrayValueInteger), ZKV_ENTRY(REALInsertArrayValueInteger),
-    ZKV_ENTRY(REALSetArrayValueInt8), ZKV_ENTRY(REALInsertArrayValueInt8),
-    ZKV_ENTRY(REALSetArrayValueUInt8), ZKV_ENTRY(REALInsertArrayValueUInt8),
-    ZKV_ENTRY(REALGetArrayValueInt16), ZKV_ENTRY(REALSetArrayValueInt16), ZKV_ENTRY(REALInsertArrayValueInt16),
-    ZKV_ENTRY(REALGetArrayValueUInt16), ZKV_ENTRY(REALSetArrayValueUInt16), ZKV_ENTRY(REALInsertArrayValueUInt16),
-    ZKV_ENTRY(REALGetArrayValueInt32), ZKV_ENTRY(REALSetArrayValueInt32), ZKV_ENTRY(REALInsertArrayValueInt32),
-    ZKV_ENTRY(REALGetArrayValueUInt32), ZKV_ENTRY(REALSetArrayValueUInt32), ZKV_ENTRY(REALInsertArrayValueUInt32),
-    ZKV_ENTRY(REALGetArrayValueInt64), ZKV_ENTRY(REALSetArrayValueInt64), ZKV_ENTRY(REALInsertArrayValueInt64),
-    ZKV_ENTRY(REALGetArrayValueUInt64), ZKV_ENTRY(REALSetArrayValueUInt64), ZKV_ENTRY(REALInsertArrayValueUInt64),
-    ZKV_ENTRY(REALGetArrayValueBoolean), ZKV_ENTRY(REALInsertArrayValueBoolean),
-    ZKV_ENTRY(REALGetArrayValueSingle), ZKV_ENTRY(REALSetArrayValueSingle), ZKV_ENTRY(REALInsertArrayValueSingle),
-    ZKV_ENTRY(REALGetArrayValueDouble), ZKV_ENTRY(REALSetArrayValueDouble), ZKV_ENTRY(REALInsertArrayValueDouble),
-    ZKV_ENTRY(REALGetArrayValueCurrency), ZKV_ENTRY(REALGetArrayValueColor),
-    ZKV_ENTRY(REALGetArrayValueString), ZKV_ENTRY(REALSetArrayValueString), ZKV_ENTRY(REALInsertArrayValueString),
-    ZKV_ENTRY(REALGetArrayValueObject), ZKV_ENTRY(REALSetArrayValueObject), ZKV_ENTRY(REALInsertArrayValueObject),
+    ZKV_ARRAY_ENTRIES(ZKV_ARRAY_ENTRY, _)
+    ZKV_ARRAY_VALUE_ENTRIES(ZKV_ARRAY_VALUE_ENTRY, _)
 };
 
 #undef ZKV_ENTRY
+#undef ZKV_ARRAY_ENTRY
+#undef ZKV_ARRAY_VALUE_ENTRY
 
 }  // namespace
 

@@ -39,6 +39,8 @@ void forgetEverything() {
   clearExceptions();
   s.yields = 0;
   s.folderItemCalls.clear();
+  s.arrayCalls.clear();
+  s.heldArrays.clear();
 }
 
 // How many of the records are still alive.

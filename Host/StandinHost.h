@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,6 +39,18 @@ struct HostConfig {
   // The FolderItem constructors raise an UnsupportedOperationException (and,
   // as every raise, return normally).
   bool folderItemConstructorRaises = false;
+  // Array faults the library's layout self-test must notice. Arrays come out
+  // with this many elements more than asked for (a wrong upper bound).
+  int64_t arrayExtraElements = 0;
+  // Storage of new numeric elements is filled with this byte, not zero.
+  uint8_t arrayFreshByte = 0;
+  // The host keeps a reference of its own to every array it creates, until
+  // releaseHostReferences or reset (the reference count reads 2).
+  bool arrayHostReference = false;
+  // What the array object records as its dimension count.
+  int64_t arrayDimensionCount = 1;
+  // The array object records nil as its data address (storage kept elsewhere).
+  bool arrayDataHidden = false;
 };
 
 // What the host keeps count of.
@@ -150,6 +163,11 @@ class Host {
   void clearFaults();
   // Faults that fired since the last clearFaults or reset.
   size_t injectedFaults() const;
+  // --- Arrays ---
+  // Calls of each array entry since reset or the last take, by entry name.
+  std::map<std::string, int64_t> takeArrayCalls();
+  // Gives up the references the host keeps to arrays (arrayHostReference).
+  void releaseHostReferences();
 };
 
 }  // namespace standin

@@ -104,42 +104,16 @@ REALstring REALpathFromFolderItem(REALfolderItem f) { return Call(Entry::PathFro
 
 // --- Arrays ---
 
-REALarray REALCreateArray(int32_t elementType, int64_t upperBound) {
-  return Call(Entry::CreateArray, REALarray(nullptr), elementType, upperBound);
-}
-int64_t REALGetArrayUBound(REALarray a) { return Call(Entry::GetArrayUBound, int64_t(0), a); }
-REALstring REALGetArrayString(REALarray a, int64_t index) {
-  return Call(Entry::GetArrayString, REALstring(nullptr), a, index);
-}
-REALobject REALGetArrayObject(REALarray a, int64_t index) {
-  return Call(Entry::GetArrayObject, REALobject(nullptr), a, index);
-}
-
-// Getter, setter and inserter of one element type.
-#define ZKV_ARRAY_GET(T, H, V) \
-  void REALGetArrayValue##T(H a, int64_t index, V *out) { CallVoid(Entry::GetArrayValue##T, a, index, out); }
-#define ZKV_ARRAY_SET(T, H, V) \
-  void REALSetArrayValue##T(H a, int64_t index, V value) { CallVoid(Entry::SetArrayValue##T, a, index, value); }
-#define ZKV_ARRAY_INSERT(T, H, V) \
-  void REALInsertArrayValue##T(H a, int64_t index, V value) { CallVoid(Entry::InsertArrayValue##T, a, index, value); }
-#define ZKV_ARRAY_ALL(T, H, V) ZKV_ARRAY_GET(T, H, V) ZKV_ARRAY_SET(T, H, V) ZKV_ARRAY_INSERT(T, H, V)
-
-ZKV_ARRAY_ALL(Integer, REALarrayInteger, int64_t)
-ZKV_ARRAY_SET(Int8, REALarrayInt8, int8_t)
-ZKV_ARRAY_INSERT(Int8, REALarrayInt8, int8_t)
-ZKV_ARRAY_SET(UInt8, REALarrayUInt8, uint8_t)
-ZKV_ARRAY_INSERT(UInt8, REALarrayUInt8, uint8_t)
-ZKV_ARRAY_ALL(Int16, REALarrayInt16, int16_t)
-ZKV_ARRAY_ALL(UInt16, REALarrayUInt16, uint16_t)
-ZKV_ARRAY_ALL(Int32, REALarrayInt32, int32_t)
-ZKV_ARRAY_ALL(UInt32, REALarrayUInt32, uint32_t)
-ZKV_ARRAY_ALL(Int64, REALarrayInt64, int64_t)
-ZKV_ARRAY_ALL(UInt64, REALarrayUInt64, uint64_t)
-ZKV_ARRAY_GET(Boolean, REALarrayBoolean, bool)
-ZKV_ARRAY_INSERT(Boolean, REALarrayBoolean, bool)
-ZKV_ARRAY_ALL(Single, REALarraySingle, float)
-ZKV_ARRAY_ALL(Double, REALarrayDouble, double)
-ZKV_ARRAY_GET(Currency, REALarrayCurrency, int64_t)
-ZKV_ARRAY_GET(Color, REALarrayColor, uint32_t)
-ZKV_ARRAY_ALL(String, REALarrayString, REALstring)
-ZKV_ARRAY_ALL(Object, REALarrayObject, REALobject)
+// Every array entry of REALarrayEntries.h; nil, 0 or nothing without the entry.
+#define ZKV_FORWARD_ARRAY(A, name, R, parameters, arguments) \
+  R REAL##name parameters { return Call(Entry::name, R(), ZKV_FORWARD_UNPACK arguments); }
+#define ZKV_FORWARD_UNPACK(...) __VA_ARGS__
+#define ZKV_FORWARD_ARRAY_VALUE(A, op, T, H, V)                                             \
+  void REAL##op##ArrayValue##T(H a, int64_t index, ZKV_ARRAY_VALUE_PARAMETER(op, V) value) { \
+    CallVoid(Entry::op##ArrayValue##T, a, index, value);                                     \
+  }
+ZKV_ARRAY_ENTRIES(ZKV_FORWARD_ARRAY, _)
+ZKV_ARRAY_VALUE_ENTRIES(ZKV_FORWARD_ARRAY_VALUE, _)
+#undef ZKV_FORWARD_ARRAY
+#undef ZKV_FORWARD_UNPACK
+#undef ZKV_FORWARD_ARRAY_VALUE

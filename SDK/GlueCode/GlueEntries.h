@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "REALarrayEntries.h"
+
 namespace zkv_glue {
 
 // Every host entry the library uses: the SDK function's slot and the name the
@@ -51,55 +53,14 @@ namespace zkv_glue {
   X(MemoryBlockGetSize, "REALMemoryBlockGetSize")                                  \
   X(PtrToMemoryBlock, "REALPtrToMemoryBlock")                                      \
   X(PathFromFolderItem, "REALpathFromFolderItem")                                  \
-  X(CreateArray, "REALCreateArray")                                                \
-  X(GetArrayUBound, "REALGetArrayUBound")                                          \
-  X(GetArrayString, "REALGetArrayString")                                          \
-  X(GetArrayObject, "REALGetArrayObject")                                          \
-  ZKV_HOST_ARRAY_ENTRIES(X)
+  ZKV_GLUE_ARRAY_ENTRIES(X)
 
-// The per-type array entries: getter, setter and inserter where the SDK has them.
-#define ZKV_HOST_ARRAY_ENTRIES(X)                                 \
-  X(GetArrayValueInteger, "REALGetArrayValueInteger")             \
-  X(SetArrayValueInteger, "REALSetArrayValueInteger")             \
-  X(InsertArrayValueInteger, "REALInsertArrayValueInteger")       \
-  X(SetArrayValueInt8, "REALSetArrayValueInt8")                   \
-  X(InsertArrayValueInt8, "REALInsertArrayValueInt8")             \
-  X(SetArrayValueUInt8, "REALSetArrayValueUInt8")                 \
-  X(InsertArrayValueUInt8, "REALInsertArrayValueUInt8")           \
-  X(GetArrayValueInt16, "REALGetArrayValueInt16")                 \
-  X(SetArrayValueInt16, "REALSetArrayValueInt16")                 \
-  X(InsertArrayValueInt16, "REALInsertArrayValueInt16")           \
-  X(GetArrayValueUInt16, "REALGetArrayValueUInt16")               \
-  X(SetArrayValueUInt16, "REALSetArrayValueUInt16")               \
-  X(InsertArrayValueUInt16, "REALInsertArrayValueUInt16")         \
-  X(GetArrayValueInt32, "REALGetArrayValueInt32")                 \
-  X(SetArrayValueInt32, "REALSetArrayValueInt32")                 \
-  X(InsertArrayValueInt32, "REALInsertArrayValueInt32")           \
-  X(GetArrayValueUInt32, "REALGetArrayValueUInt32")               \
-  X(SetArrayValueUInt32, "REALSetArrayValueUInt32")               \
-  X(InsertArrayValueUInt32, "REALInsertArrayValueUInt32")         \
-  X(GetArrayValueInt64, "REALGetArrayValueInt64")                 \
-  X(SetArrayValueInt64, "REALSetArrayValueInt64")                 \
-  X(InsertArrayValueInt64, "REALInsertArrayValueInt64")           \
-  X(GetArrayValueUInt64, "REALGetArrayValueUInt64")               \
-  X(SetArrayValueUInt64, "REALSetArrayValueUInt64")               \
-  X(InsertArrayValueUInt64, "REALInsertArrayValueUInt64")         \
-  X(GetArrayValueBoolean, "REALGetArrayValueBoolean")             \
-  X(InsertArrayValueBoolean, "REALInsertArrayValueBoolean")       \
-  X(GetArrayValueSingle, "REALGetArrayValueSingle")               \
-  X(SetArrayValueSingle, "REALSetArrayValueSingle")               \
-  X(InsertArrayValueSingle, "REALInsertArrayValueSingle")         \
-  X(GetArrayValueDouble, "REALGetArrayValueDouble")               \
-  X(SetArrayValueDouble, "REALSetArrayValueDouble")               \
-  X(InsertArrayValueDouble, "REALInsertArrayValueDouble")         \
-  X(GetArrayValueCurrency, "REALGetArrayValueCurrency")           \
-  X(GetArrayValueColor, "REALGetArrayValueColor")                 \
-  X(GetArrayValueString, "REALGetArrayValueString")               \
-  X(SetArrayValueString, "REALSetArrayValueString")               \
-  X(InsertArrayValueString, "REALInsertArrayValueString")         \
-  X(GetArrayValueObject, "REALGetArrayValueObject")               \
-  X(SetArrayValueObject, "REALSetArrayValueObject")               \
-  X(InsertArrayValueObject, "REALInsertArrayValueObject")
+// The array entries of REALarrayEntries.h: slot and host name.
+#define ZKV_GLUE_ARRAY_ENTRY(X, name, ...) X(name, "REAL" #name)
+#define ZKV_GLUE_ARRAY_VALUE_ENTRY(X, op, T, ...) X(op##ArrayValue##T, "REAL" #op "ArrayValue" #T)
+#define ZKV_GLUE_ARRAY_ENTRIES(X)                    \
+  ZKV_ARRAY_ENTRIES(ZKV_GLUE_ARRAY_ENTRY, X)         \
+  ZKV_ARRAY_VALUE_ENTRIES(ZKV_GLUE_ARRAY_VALUE_ENTRY, X)
 
 enum class Entry {
 #define ZKV_ENTRY_ID(id, name) id,

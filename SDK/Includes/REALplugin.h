@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "REALarrayEntries.h"
+
 // ---------------------------------------------------------------------------
 // Handles. Opaque, owned by the host; nullptr is nil. The empty structs only
 // give the handles distinct types and the "is an object" conversions.
@@ -38,32 +40,10 @@ typedef _REALdate *REALdate;
 typedef _REALdateTime *REALdateTime;
 
 // One distinct handle type per element type, each convertible to REALarray.
-#define ZKV_ARRAY_HANDLE(T)                  \
+#define ZKV_ARRAY_HANDLE(A, T)               \
   struct _REALarray##T : REALarrayStruct {}; \
   typedef _REALarray##T *REALarray##T;
-ZKV_ARRAY_HANDLE(Integer)
-ZKV_ARRAY_HANDLE(Int8)
-ZKV_ARRAY_HANDLE(UInt8)
-ZKV_ARRAY_HANDLE(Int16)
-ZKV_ARRAY_HANDLE(UInt16)
-ZKV_ARRAY_HANDLE(Int32)
-ZKV_ARRAY_HANDLE(UInt32)
-ZKV_ARRAY_HANDLE(Int64)
-ZKV_ARRAY_HANDLE(UInt64)
-ZKV_ARRAY_HANDLE(Boolean)
-ZKV_ARRAY_HANDLE(Single)
-ZKV_ARRAY_HANDLE(Double)
-ZKV_ARRAY_HANDLE(Currency)
-ZKV_ARRAY_HANDLE(Color)
-ZKV_ARRAY_HANDLE(String)
-ZKV_ARRAY_HANDLE(Text)
-ZKV_ARRAY_HANDLE(Object)
-ZKV_ARRAY_HANDLE(Folderitem)
-ZKV_ARRAY_HANDLE(MemoryBlock)
-ZKV_ARRAY_HANDLE(Dictionary)
-ZKV_ARRAY_HANDLE(Date)
-ZKV_ARRAY_HANDLE(DateTime)
-ZKV_ARRAY_HANDLE(Ptr)
+ZKV_ARRAY_HANDLE_TYPES(ZKV_ARRAY_HANDLE, _)
 #undef ZKV_ARRAY_HANDLE
 
 // ---------------------------------------------------------------------------
@@ -394,50 +374,7 @@ int64_t REALMemoryBlockGetSize(REALmemoryBlock m);
 REALmemoryBlock REALPtrToMemoryBlock(void *address);
 REALstring REALpathFromFolderItem(REALfolderItem f);
 
-// Arrays.
-REALarray REALCreateArray(int32_t elementType, int64_t upperBound);
-int64_t REALGetArrayUBound(REALarray a);
-REALstring REALGetArrayString(REALarray a, int64_t index);
-REALobject REALGetArrayObject(REALarray a, int64_t index);
-
-void REALGetArrayValueInteger(REALarrayInteger a, int64_t index, int64_t *out);
-void REALSetArrayValueInteger(REALarrayInteger a, int64_t index, int64_t value);
-void REALInsertArrayValueInteger(REALarrayInteger a, int64_t index, int64_t value);
-void REALSetArrayValueInt8(REALarrayInt8 a, int64_t index, int8_t value);
-void REALInsertArrayValueInt8(REALarrayInt8 a, int64_t index, int8_t value);
-void REALSetArrayValueUInt8(REALarrayUInt8 a, int64_t index, uint8_t value);
-void REALInsertArrayValueUInt8(REALarrayUInt8 a, int64_t index, uint8_t value);
-void REALGetArrayValueInt16(REALarrayInt16 a, int64_t index, int16_t *out);
-void REALSetArrayValueInt16(REALarrayInt16 a, int64_t index, int16_t value);
-void REALInsertArrayValueInt16(REALarrayInt16 a, int64_t index, int16_t value);
-void REALGetArrayValueUInt16(REALarrayUInt16 a, int64_t index, uint16_t *out);
-void REALSetArrayValueUInt16(REALarrayUInt16 a, int64_t index, uint16_t value);
-void REALInsertArrayValueUInt16(REALarrayUInt16 a, int64_t index, uint16_t value);
-void REALGetArrayValueInt32(REALarrayInt32 a, int64_t index, int32_t *out);
-void REALSetArrayValueInt32(REALarrayInt32 a, int64_t index, int32_t value);
-void REALInsertArrayValueInt32(REALarrayInt32 a, int64_t index, int32_t value);
-void REALGetArrayValueUInt32(REALarrayUInt32 a, int64_t index, uint32_t *out);
-void REALSetArrayValueUInt32(REALarrayUInt32 a, int64_t index, uint32_t value);
-void REALInsertArrayValueUInt32(REALarrayUInt32 a, int64_t index, uint32_t value);
-void REALGetArrayValueInt64(REALarrayInt64 a, int64_t index, int64_t *out);
-void REALSetArrayValueInt64(REALarrayInt64 a, int64_t index, int64_t value);
-void REALInsertArrayValueInt64(REALarrayInt64 a, int64_t index, int64_t value);
-void REALGetArrayValueUInt64(REALarrayUInt64 a, int64_t index, uint64_t *out);
-void REALSetArrayValueUInt64(REALarrayUInt64 a, int64_t index, uint64_t value);
-void REALInsertArrayValueUInt64(REALarrayUInt64 a, int64_t index, uint64_t value);
-void REALGetArrayValueBoolean(REALarrayBoolean a, int64_t index, bool *out);
-void REALInsertArrayValueBoolean(REALarrayBoolean a, int64_t index, bool value);
-void REALGetArrayValueSingle(REALarraySingle a, int64_t index, float *out);
-void REALSetArrayValueSingle(REALarraySingle a, int64_t index, float value);
-void REALInsertArrayValueSingle(REALarraySingle a, int64_t index, float value);
-void REALGetArrayValueDouble(REALarrayDouble a, int64_t index, double *out);
-void REALSetArrayValueDouble(REALarrayDouble a, int64_t index, double value);
-void REALInsertArrayValueDouble(REALarrayDouble a, int64_t index, double value);
-void REALGetArrayValueCurrency(REALarrayCurrency a, int64_t index, int64_t *out);
-void REALGetArrayValueColor(REALarrayColor a, int64_t index, uint32_t *out);
-void REALGetArrayValueString(REALarrayString a, int64_t index, REALstring *out);
-void REALSetArrayValueString(REALarrayString a, int64_t index, REALstring value);
-void REALInsertArrayValueString(REALarrayString a, int64_t index, REALstring value);
-void REALGetArrayValueObject(REALarrayObject a, int64_t index, REALobject *out);
-void REALSetArrayValueObject(REALarrayObject a, int64_t index, REALobject value);
-void REALInsertArrayValueObject(REALarrayObject a, int64_t index, REALobject value);
+// Arrays: the entries of REALarrayEntries.h. A string or object a getter
+// answers carries one reference for the caller.
+ZKV_ARRAY_ENTRIES(ZKV_ARRAY_DECLARE_ENTRY, _)
+ZKV_ARRAY_VALUE_ENTRIES(ZKV_ARRAY_DECLARE_VALUE_ENTRY, _)

@@ -215,4 +215,58 @@ TEST_F(ArrayTest, AbsurdSizesAreViolationsWithNilResults) {
   EXPECT_EQ(host.live(standin::Kind::Object), 0u);
 }
 
+// The array faults a test can ask of the host, each as the object shows it.
+TEST_F(ArrayTest, FaultKnobsShowInTheArrayObject) {
+  standin::HostConfig config;
+  config.arrayExtraElements = 2;
+  config.arrayFreshByte = 0xAB;
+  config.arrayDimensionCount = 3;
+  host.reset(config);
+  auto shorts = static_cast<REALarrayInt16>(standin::REALCreateArray(kTypeInt16, 0));
+  auto strings = static_cast<REALarrayString>(standin::REALCreateArray(kTypeString, 0));
+  EXPECT_EQ(standin::REALGetArrayUBound(shorts), 2);
+  EXPECT_EQ(field<int32_t>(shorts, 84), 2);
+  EXPECT_EQ(field<int64_t>(shorts, 64), 3);
+  int16_t out = 0;
+  standin::REALGetArrayValueInt16(shorts, 2, &out);
+  EXPECT_EQ(static_cast<uint16_t>(out), 0xABABu);
+  standin::REALInsertArrayValueInt16(shorts, 0, 1);  // an inserted slot takes the value, not the fill
+  standin::REALGetArrayValueInt16(shorts, 0, &out);
+  EXPECT_EQ(out, 1);
+  EXPECT_EQ(standin::REALGetArrayString(strings, 2), nullptr);  // handle slots start nil
+  for (REALarray a : {REALarray(shorts), REALarray(strings)}) standin::REALUnlockObject(a);
+
+  config = {};
+  config.hostVersion = 2019.02;
+  config.arrayDimensionCount = 0;
+  config.arrayDataHidden = true;
+  config.arrayHostReference = true;
+  host.reset(config);
+  auto numbers = static_cast<REALarrayInteger>(standin::REALCreateArray(kTypeInt64, 1));
+  EXPECT_EQ(field<int32_t>(numbers, 64), 0);
+  EXPECT_EQ(field<void *>(numbers, 56), nullptr);
+  EXPECT_EQ(field<int64_t>(numbers, 24), 2);
+  standin::REALSetArrayValueInteger(numbers, 1, 9);  // the storage is still there
+  int64_t value = 0;
+  standin::REALGetArrayValueInteger(numbers, 1, &value);
+  EXPECT_EQ(value, 9);
+  standin::REALUnlockObject(numbers);
+  EXPECT_EQ(host.live(standin::Kind::Object), 1u);  // the host's own reference
+  host.releaseHostReferences();
+  EXPECT_EQ(host.live(standin::Kind::Object), 0u);
+  EXPECT_THAT(host.violations(), IsEmpty());
+}
+
+TEST_F(ArrayTest, EntryCallsAreCountedByNameUntilTaken) {
+  auto a = static_cast<REALarrayInteger>(standin::REALCreateArray(kTypeInt64, 0));
+  int64_t out = 0;
+  standin::REALGetArrayValueInteger(a, 0, &out);
+  standin::REALGetArrayValueInteger(a, 5, &out);  // a refused call counts too
+  EXPECT_THAT(host.takeViolations(), testing::ElementsAre(HasSubstr("index 5")));
+  EXPECT_THAT(host.takeArrayCalls(),
+              testing::ElementsAre(testing::Pair("REALCreateArray", 1), testing::Pair("REALGetArrayValueInteger", 2)));
+  EXPECT_THAT(host.takeArrayCalls(), IsEmpty());
+  standin::REALUnlockObject(a);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "../../SDK/GlueCode/GlueEntries.h"
 #include "PluginFixture.h"
 
 namespace {
@@ -107,6 +108,19 @@ TEST_F(GlueTest, StringContentsWithoutTheHostsServices) {
   EXPECT_EQ(REALGetStringContents(s, &count), nullptr);
   EXPECT_EQ(count, 0u);  // no count without bytes to count
   REALUnlockString(s);
+}
+
+// Every entry the glue may look up is one the stand-in host answers, so
+// that no SDK function of the library goes untested against the host.
+TEST_F(GlueTest, EveryEntryTheGlueKnowsResolvesInTheStandinHost) {
+  const char *const names[] = {
+#define ZKV_NAME(id, name) name,
+      ZKV_HOST_ENTRIES(ZKV_NAME)
+#undef ZKV_NAME
+  };
+  EXPECT_EQ(sizeof names / sizeof names[0], static_cast<size_t>(zkv_glue::Entry::Count));
+  for (const char *name : names) EXPECT_NE(standin::Host::resolve(name), nullptr) << name;
+  EXPECT_THAT(host.violations(), testing::IsEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,165 @@
+// The layout self-test: each failure point forced through the stand-in host
+// leaves direct access off, writes its one line while debugging and is not
+// run again; hosts whose layout matches (below and at 2021.0) pass. The
+// outcome is process-wide, so every case needs a process of its own (ctest
+// runs each case alone).
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PluginFixture.h"
+#include "rbArray.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct SelfTestCase {
+  const char *name;
+  standin::HostConfig config;
+  bool direct;
+  const char *failure;  // the line after "TestArray ..."; null when it passes
+};
+void PrintTo(const SelfTestCase &c, std::ostream *os) { *os << c.name; }
+
+standin::HostConfig Config(double version, void (*change)(standin::HostConfig &) = nullptr) {
+  standin::HostConfig config;
+  config.hostVersion = version;
+  if (change) change(config);
+  return config;
+}
+
+class SelfTestTable : public zkv_test::PluginTest, public testing::WithParamInterface<SelfTestCase> {
+ protected:
+  void SetUp() override {
+    static int casesInThisProcess = 0;
+    if (++casesInThisProcess > 1) GTEST_SKIP() << "the self-test runs once per process: run each case alone (ctest)";
+    StartPlugin(GetParam().config, true);
+  }
+  void TearDown() override {
+    if (IsSkipped()) return;
+    host.releaseHostReferences();
+    PluginTest::TearDown();
+  }
+};
+
+TEST_P(SelfTestTable, DecidesOnceWithItsLine) {
+  const SelfTestCase &c = GetParam();
+  REALarrayInteger a = REALCreateArrayInteger(4);
+  ASSERT_NE(a, nullptr);
+  host.takeArrayCalls();
+  void *base = nullptr;
+  auto lines = zkv_test::LogLines([&] { base = GetArrayBasePointer(a); });
+  char versionLine[64];
+  snprintf(versionLine, sizeof versionLine, "ZKV Debug: TestArray %f", c.config.hostVersion);
+  if (c.failure) EXPECT_THAT(lines, ElementsAre(versionLine, std::string("ZKV Debug: ") + c.failure));
+  else EXPECT_THAT(lines, ElementsAre(versionLine));
+  EXPECT_EQ(base != nullptr, c.direct);
+  EXPECT_FALSE(host.takeArrayCalls().empty()) << "the self-test asked the host nothing";
+
+  // Decided: the readers ask nothing more and log nothing.
+  lines = zkv_test::LogLines([&] {
+    GetArrayBasePointer(a);
+    GetArrayReferenceCount(a);
+    GetArrayAllocatedSize(a);
+    TestArray();
+  });
+  EXPECT_THAT(lines, IsEmpty());
+  EXPECT_THAT(host.takeArrayCalls(), IsEmpty()) << "the self-test ran again";
+
+  // What the readers answer on either outcome, in the layout of the version.
+  EXPECT_EQ(GetArrayReferenceCount(a), c.direct ? 1 : 0);
+  EXPECT_EQ(GetArrayAllocatedSize(a), c.direct ? 5 : 0);
+  if (c.config.removed.empty()) {
+    REALSetArrayValue(a, 4, int64_t(-3));
+    EXPECT_EQ(REALGetArrayInt(a, 4), -3);
+    const auto calls = host.takeArrayCalls();
+    EXPECT_EQ(calls.count("REALSetArrayValueInteger"), c.direct ? 0u : 1u);
+  }
+  REALUnlockObject(a);
+}
+
+const SelfTestCase kSelfTestCases[] = {
+    {"PassesBelow2021", Config(2020.99), true, nullptr},
+    {"PassesAt2021", Config(2021.0), true, nullptr},
+    {"PassesOnANewHost", Config(2023.05), true, nullptr},
+    {"WrongUBound", Config(2023.05, [](standin::HostConfig &c) { c.arrayExtraElements = 1; }), false,
+     "ubound failed 1235"},
+    {"FreshElementNotZero", Config(2023.05, [](standin::HostConfig &c) { c.arrayFreshByte = 1; }), false,
+     "Index 1 failed 72340172838076673"},
+    {"WrongReferenceCount", Config(2023.05, [](standin::HostConfig &c) { c.arrayHostReference = true; }), false,
+     "refCount wrong 2"},
+    {"WrongDimensionCount", Config(2023.05, [](standin::HostConfig &c) { c.arrayDimensionCount = 2; }), false,
+     "DimensionCount wrong 2"},
+    {"NullDataPointer", Config(2023.05, [](standin::HostConfig &c) { c.arrayDataHidden = true; }), false,
+     "data is nil"},
+    // The wide layout read narrow: the upper bound field holds the top half
+    // of the 64-bit allocated size.
+    {"OtherLayoutBelow2021", Config(2020.99, [](standin::HostConfig &c) { c.otherArrayLayout = true; }), false,
+     "ubound wrong 0"},
+    // The narrow layout read wide: the dimension count takes in the 32-bit
+    // allocated size behind it.
+    {"OtherLayoutAt2021", Config(2021.0, [](standin::HostConfig &c) { c.otherArrayLayout = true; }), false,
+     "DimensionCount wrong 5304284610561"},
+    {"HostSetterMissing", Config(2023.05, [](standin::HostConfig &c) { c.removed = {"REALSetArrayValueInteger"}; }),
+     false, "Index 0 failed 0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hosts, SelfTestTable, testing::ValuesIn(kSelfTestCases),
+                         [](const testing::TestParamInfo<SelfTestCase> &info) { return std::string(info.param.name); });
+
+class SelfTestAlone : public zkv_test::PluginTest {
+ protected:
+  void SetUp() override {
+    static int casesInThisProcess = 0;
+    if (++casesInThisProcess > 1) GTEST_SKIP() << "the self-test runs once per process: run each case alone (ctest)";
+  }
+  void TearDown() override {
+    if (!IsSkipped()) PluginTest::TearDown();
+  }
+};
+
+// A host that cannot create the test array: the first line of failure, and
+// no array left behind.
+TEST_F(SelfTestAlone, WithoutAnArrayTheTestFailsQuietly) {
+  standin::HostConfig config;
+  config.removed = {"REALCreateArray"};
+  StartPlugin(config, true);
+  standin::HostConfig fresh;
+  auto lines = zkv_test::LogLines([&] { EXPECT_EQ(GetArrayReferenceCount(nullptr), 0); });
+  EXPECT_THAT(lines, ElementsAre("ZKV Debug: TestArray 2023.050000", "ZKV Debug: Failed to allocate array"));
+  // Even a host that can create arrays now finds direct access off.
+  StartPlugin(fresh);
+  REALarrayInteger a = REALCreateArrayInteger(0);
+  EXPECT_EQ(GetArrayBasePointer(a), nullptr);
+  REALUnlockObject(a);
+}
+
+// With the debugging flag off a failed test writes nothing at all.
+TEST_F(SelfTestAlone, AFailedTestIsSilentWithTheFlagOff) {
+  standin::HostConfig config;
+  config.otherArrayLayout = true;
+  StartPlugin(config);
+  REALarrayInteger a = REALCreateArrayInteger(0);
+  auto lines = zkv_test::LogLines([&] { EXPECT_EQ(GetArrayBasePointer(a), nullptr); });
+  EXPECT_THAT(lines, IsEmpty());
+  EXPECT_FALSE(host.pendingException().has_value());
+  REALUnlockObject(a);
+}
+
+// Readers on several threads at once: one of them runs the test, the others
+// find it started and take the host path meanwhile.
+TEST_F(SelfTestAlone, ThreadsTogetherStartTheTestOnce) {
+  StartPlugin();
+  REALarrayInteger a = REALCreateArrayInteger(0);
+  host.takeArrayCalls();
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 4; ++i) readers.emplace_back([a] { GetArrayBasePointer(a); });
+  for (auto &t : readers) t.join();
+  EXPECT_EQ(host.takeArrayCalls()["REALCreateArray"], 1);
+  EXPECT_NE(GetArrayBasePointer(a), nullptr);
+  REALUnlockObject(a);
+}
+
+}  // namespace
