@@ -19,6 +19,23 @@ const rbUTF32Unit kEmpty32[2] = {};
 
 using rbtext::EmptyFor;
 
+namespace {
+
+// An ASCII- or UTF-8-tagged string serves its ASCII (ASCII tag) and UTF-8
+// views from its own bytes.
+void ServeOwnBytes(rbText &t) {
+  size_t count = 0;
+  const char *bytes = REALGetStringContents(t.text, &count);
+  if (!bytes) return;
+  const int first = t.encoding == kREALTextEncodingASCII ? kViewASCII : kViewUTF8;
+  for (int v = first; v <= kViewUTF8; ++v) {
+    t.data[v] = bytes;
+    t.length[v] = static_cast<int64_t>(count);
+  }
+}
+
+}  // namespace
+
 // A constructor that throws runs no destructor: what the construction had
 // taken (the lock on the string) is released before the exception leaves.
 template <typename F>
@@ -62,6 +79,10 @@ void rbText::ConstructCopy(const rbText &other) {
   if (asciiOnly == kASCIIOnly) {
     asciiOnly = kASCIIUndetermined;
     SetTextIsASCIIOnly();
+  } else if (encoding == kREALTextEncodingASCII || encoding == kREALTextEncodingUTF8) {
+    // The original serves these views from the string's own bytes; a copy
+    // converting them through the host would lose bytes the host rejects.
+    ServeOwnBytes(*this);
   }
 }
 
@@ -94,18 +115,10 @@ void rbText::Construct(REALstring s) {
       asciiOnly = kASCIICheckPending;
       break;
     case kREALTextEncodingASCII:
-    case kREALTextEncodingUTF8: {
+    case kREALTextEncodingUTF8:
       asciiOnly = kASCIICheckPending;
-      size_t count = 0;
-      const char *bytes = REALGetStringContents(text, &count);
-      if (!bytes) break;
-      const int first = encoding == kREALTextEncodingASCII ? kViewASCII : kViewUTF8;
-      for (int v = first; v <= kViewUTF8; ++v) {
-        data[v] = bytes;
-        length[v] = static_cast<int64_t>(count);
-      }
+      ServeOwnBytes(*this);
       break;
-    }
     case kREALTextEncodingUTF16:
     case kREALTextEncodingUTF32:
     case kREALTextEncodingUTF16BE:
