@@ -159,16 +159,20 @@ std::vector<View> Exercise(rbText &t, const std::vector<uint8_t> &order, uint32_
   return views;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+// A fresh host now and then: it keeps a record of every string it ever made
+// (to name a use after release), and counting the live ones walks them all.
+void StartNowAndThen() {
+  static int inputs = 0;
+  if (inputs++ % 1000 != 0) return;
   standin::Host::instance().reset();
   zkv_fuzz::SilencedLog quiet;
   REALPluginMain(&standin::Host::resolve);
-  return 0;
 }
 
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  StartNowAndThen();
   standin::Host &host = standin::Host::instance();
   zkv_fuzz::Input in(data, size);
   const uint8_t mode = in.Byte();
