@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "mymemory.h"
 #include "rbData.h"
@@ -40,12 +41,7 @@ void ServeOwnBytes(rbText &t) {
 // taken (the lock on the string) is released before the exception leaves.
 template <typename F>
 void rbText::ReleasingOnThrow(F construct) {
-  try {
-    construct();
-  } catch (...) {
-    Release();
-    throw;
-  }
+  UndoingOnThrow(construct, [this] { Release(); });
 }
 
 rbText::rbText(REALstring s) : stringData{} { ReleasingOnThrow([&] { Construct(s); }); }
@@ -91,7 +87,7 @@ rbText::~rbText() {
     if (check1 != kTextCheckWord) LogMessage("Check1 in rbText invalid", static_cast<unsigned long long>(check1));
     if (check2 != kTextCheckWord) LogMessage("Check2 in rbText invalid", static_cast<unsigned long long>(check2));
   }
-  Release();
+  ReleaseEvenIfTheHostThrows([this] { Release(); });
 }
 
 void rbText::Construct(REALstring s) {
@@ -133,12 +129,13 @@ void rbText::Construct(REALstring s) {
 }
 
 void rbText::Release() {
-  if (text) REALUnlockString(text);
-  text = nullptr;
+  // Each field forgets what it held before the host takes it back, so that a
+  // host that throws here never has the same thing given back twice.
+  if (REALstring held = std::exchange(text, nullptr)) REALUnlockString(held);
   for (int v = 0; v < kViewCount; ++v) {
     if (stringDataHeld[v]) {
-      REALDisposeStringData(&stringData[v]);
       stringDataHeld[v] = false;
+      REALDisposeStringData(&stringData[v]);
     }
   }
   for (int v = 0; v < kViewCount; ++v) {
