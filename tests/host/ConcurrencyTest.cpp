@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,7 +66,7 @@ class Meeting {
 };
 
 // What the handlers of the test class do; set before the threads start.
-enum class Plan { Nothing, Meet, PublishAndWait, ResetHost };
+enum class Plan { Nothing, Meet, PublishAndWait, ResetHost, MakeAndReleaseAnother };
 
 std::atomic<Plan> gConstructorPlan{Plan::Nothing};
 std::atomic<Plan> gDestructorPlan{Plan::Nothing};
@@ -93,6 +94,14 @@ void run(Plan plan, REALobject self) {
       gProceeded = gProceed->await();
       break;
     case Plan::ResetHost: Host::instance().reset(); break;
+    case Plan::MakeAndReleaseAnother: {
+      // Back into the host from a handler on the same thread: a new instance
+      // whose constructor and destructor run inside this handler.
+      gConstructorPlan = gDestructorPlan = Plan::Nothing;
+      REALobject inner = standin::PluginNewInstance("ConcurrentZKV");
+      standin::REALUnlockObject(inner);
+      break;
+    }
     case Plan::Nothing: break;
   }
 }
@@ -283,6 +292,27 @@ TEST_F(ConcurrencyTest, OpenFramesOnTwoThreadsEachGetTheirOwnRaise) {
   }
 }
 
+// Outside any frame a raise is pending for the raising thread alone.
+TEST_F(ConcurrencyTest, ATopLevelRaiseIsPendingOnlyOnItsThread) {
+  std::optional<standin::RaisedException> seenByMainMeanwhile, takenByRaiser;
+  Signal raised, looked;
+  std::thread raiser([&] {
+    REALobject e = standin::PluginNewInstance("OutOfMemoryException");
+    standin::RuntimeRaiseException(e);
+    standin::REALUnlockObject(e);
+    raised.raise();
+    looked.await();
+    takenByRaiser = host.takePendingException();
+  });
+  ASSERT_TRUE(raised.await());
+  seenByMainMeanwhile = host.pendingException();
+  looked.raise();
+  raiser.join();
+  EXPECT_FALSE(seenByMainMeanwhile.has_value());
+  ASSERT_TRUE(takenByRaiser.has_value());
+  EXPECT_EQ(takenByRaiser->className, "OutOfMemoryException");
+}
+
 TEST_F(ConcurrencyTest, ObjectReleasedToZeroOnAnotherThreadWhileItsConstructorRunsIsDestroyedAfterIt) {
   gConstructorPlan = Plan::PublishAndWait;
   REALobject made = reinterpret_cast<REALobject>(&made);
@@ -301,6 +331,19 @@ TEST_F(ConcurrencyTest, ObjectReleasedToZeroOnAnotherThreadWhileItsConstructorRu
   EXPECT_EQ(gDestroyed, 1);
   EXPECT_EQ(made, nullptr);  // no dead handle for the caller
   EXPECT_THAT(host.takeViolations(), ElementsAre(HasSubstr("was released to zero while its constructors ran")));
+}
+
+TEST_F(ConcurrencyTest, HandlersReenterTheHostOnTheirOwnThread) {
+  gConstructorPlan = Plan::MakeAndReleaseAnother;
+  REALobject o = standin::PluginNewInstance("ConcurrentZKV");
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(gConstructed, 2);
+  EXPECT_EQ(gDestroyed, 1);  // the inner one, before its maker's constructor ended
+  EXPECT_EQ(host.live(Kind::Object), 1u);
+  gDestructorPlan = Plan::MakeAndReleaseAnother;
+  standin::REALUnlockObject(o);
+  EXPECT_EQ(gConstructed, 3);
+  EXPECT_EQ(gDestroyed, 3);
 }
 
 TEST_F(ConcurrencyTest, ResetFromInsideAHandlerIsRefused) {
