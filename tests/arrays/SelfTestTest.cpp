@@ -151,6 +151,9 @@ TEST_F(SelfTestAlone, AFailedTestIsSilentWithTheFlagOff) {
 // Readers on several threads at once: one of them runs the test, the others
 // find it started and take the host path meanwhile.
 TEST_F(SelfTestAlone, ThreadsTogetherStartTheTestOnce) {
+#ifdef ZKV_EMULATOR_THREADS_HANG
+  GTEST_SKIP() << "threads hang under this emulator";
+#endif
   StartPlugin();
   REALarrayInteger a = REALCreateArrayInteger(0);
   host.takeArrayCalls();
