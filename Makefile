@@ -1,10 +1,11 @@
 # A thin front for CMake: `make run` builds and runs the library in the
-# stand-in host, `make check` builds and tests all three trees.
+# stand-in host, `make check` builds and tests all three trees, `make package`
+# builds the installable plug-in from the native and aarch64 trees and checks it.
 PRESETS := native asan aarch64
 JOBS ?= $(shell nproc)
 PLUGIN := libZKVMacOSX.Linux32.so.21016
 
-.PHONY: all deps run check $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS)) clean
+.PHONY: all deps run check package $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS)) clean
 
 all: build-native
 
@@ -58,6 +59,10 @@ build-tsan: deps
 
 test-tsan: build-tsan
 	ctest --preset tsan -j $(JOBS)
+
+package: build-native build-aarch64
+	cmake -DNATIVE_TREE=build/native -DARM64_TREE=build/aarch64 -DOUTPUT=build/MacOSX.xojo_plugin \
+	  "-DEMULATOR=qemu-aarch64|-L|/usr/aarch64-linux-gnu" -P cmake/package.cmake
 
 clean:
 	rm -rf $(addprefix build/,$(PRESETS) fuzz tsan)

@@ -90,9 +90,13 @@ TEST_F(ClassesTest, ErrorMessageGivesTheSystemTextForKnownAndUnknownNumbers) {
 
 // strerror may hand out one buffer for every thread; handlers run on any.
 TEST_F(ClassesTest, ErrorMessageNotThreadSafeWithStrerror_EachThreadGetsItsOwnText) {
+#if defined(ZKV_UNDER_EMULATOR)
+  GTEST_SKIP() << "qemu-user here hangs on creating any thread (a bare std::thread program does too)";
+#endif
   auto *errorMessage = Method<ErrorMessageFn>("CopyFileZKV", kErrorMessage);
   ASSERT_NE(errorMessage, nullptr);
   constexpr int kThreads = 4, kRounds = 200;
+
   std::vector<std::string> wrong[kThreads];
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
