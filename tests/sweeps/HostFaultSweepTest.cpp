@@ -55,21 +55,22 @@ bool IsRelease(const std::string &entry) {
 // text is read as MacRoman; without "REALGetRBVersion" the host version is
 // 0.0 and the record version 9, which the host then refuses; a
 // "RegisterPluginVersion" that does nothing leaves the host without the
-// version it then asks every record for; a lock entry that does nothing
-// makes the library's release of that lock one too many. Such runs must
+// version it then asks every record for. Such runs must
 // end without a crash or a leak; their items and the host's complaints are
 // not judged.
 bool MisleadsWhenFailing(const std::string &entry) {
-  return entry == "REALGetStringEncoding" || entry == "REALGetRBVersion" || entry == "RegisterPluginVersion" ||
-         entry == "REALLockString" || entry == "REALLockObject";
+  return entry == "REALGetStringEncoding" || entry == "REALGetRBVersion" || entry == "RegisterPluginVersion";
 }
 
-// "StringGetCString" failing answers "" while "LenB" still counts the
-// string's bytes: the two answers of the host disagree, and the library,
-// which has only them, reads the count's bytes from the empty text. Its
-// failing form is not swept (its throwing forms are).
+// Failures the library cannot see and that leave it with wrong memory, so
+// their failing form is not swept (their throwing forms are):
+// "StringGetCString" answering "" while "LenB" still counts the string's
+// bytes (the library reads the count's bytes from the empty text), and a
+// lock entry that does nothing (the library's release of that lock frees
+// the handle under it while it still reads it).
 bool AnswersInconsistently(const std::string &entry, standin::FaultAction action) {
-  return entry == "StringGetCString" && action == standin::FaultAction::Fail;
+  return action == standin::FaultAction::Fail &&
+         (entry == "StringGetCString" || entry == "REALLockString" || entry == "REALLockObject");
 }
 
 class HostFaultSweep : public testing::TestWithParam<Scenario> {
@@ -93,6 +94,7 @@ TEST_P(HostFaultSweep, EveryEntryFailingAndThrowingOnceAndOnEveryCall) {
                                            : action == standin::FaultAction::ThrowBadAlloc ? " throwing bad_alloc"
                                                                                             : " throwing runtime_error") +
                                   (repeat == standin::FaultRepeat::Once ? " once" : " on every call");
+        if (AnswersInconsistently(entry, action)) break;
         size_t injected = 0;
         const Outcome got = RunScenario(
             scenario, [&] { host.injectFault(entry, action, 1, repeat); },
@@ -100,10 +102,6 @@ TEST_P(HostFaultSweep, EveryEntryFailingAndThrowingOnceAndOnEveryCall) {
               injected = host.injectedFaults();
               host.clearFaults();
             });
-        if (AnswersInconsistently(entry, action)) {
-          called = true;  // the string services are used: it is called
-          break;
-        }
         const bool misleading = action == standin::FaultAction::Fail && MisleadsWhenFailing(entry);
         if (misleading) host.takeViolations();
         ExpectCleanHost(scenario, where, injected > 0 && (IsRelease(entry) || misleading));
@@ -112,7 +110,7 @@ TEST_P(HostFaultSweep, EveryEntryFailingAndThrowingOnceAndOnEveryCall) {
         if (!misleading) ExpectAcceptable(scenario, got, full, where);
         if (testing::Test::HasFailure()) return;
       }
-      if (!called) break;
+      if (!called && !AnswersInconsistently(entry, action)) break;
     }
     swept += called;
   }

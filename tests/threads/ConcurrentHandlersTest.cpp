@@ -82,6 +82,9 @@ std::string Call(standin::Host &host, const zkv_api::Method &m) {
 class ConcurrentHandlersTest : public PluginTest {};
 
 TEST_F(ConcurrentHandlersTest, ManyThreadsFromAColdStartAnswerAsOneThreadDoes) {
+#ifdef ZKV_EMULATOR_THREADS_HANG
+  GTEST_SKIP() << "threads hang under this emulator";
+#endif
   std::vector<zkv_api::Method> methods;
   for (const zkv_api::Method &m : zkv_api::RegisteredMethods(host))
     if (Deterministic(m)) methods.push_back(m);
