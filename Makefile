@@ -28,7 +28,7 @@ check: $(addprefix test-,$(PRESETS)) test-fuzz test-tsan
 # still replay every seed corpus. `make check` runs each target about 30 s,
 # `make fuzz` FUZZ_SECONDS each and prints the executions reached.
 FUZZ_SECONDS ?= 600
-HAVE_CLANG := $(shell command -v clang++-14 >/dev/null 2>&1 && echo yes)
+HAVE_CLANG := $(shell test -f "$$(clang++-14 -print-resource-dir 2>/dev/null)/lib/linux/libclang_rt.fuzzer-x86_64.a" && echo yes)
 
 .PHONY: build-fuzz test-fuzz fuzz build-tsan test-tsan
 build-fuzz: deps
@@ -42,7 +42,7 @@ ifeq ($(HAVE_CLANG),yes)
 	cmake --preset fuzz -DZKV_FUZZ_SECONDS=30 >/dev/null
 	ctest --preset fuzz -j $(JOBS)
 else
-	@echo "clang++-14 not found: the fuzz targets only replay their seeds (in the other trees)"
+	@echo "clang++-14 with its fuzzer runtime not found: the fuzz targets only replay their seeds (in the other trees)"
 endif
 
 fuzz: build-fuzz
@@ -50,7 +50,7 @@ ifeq ($(HAVE_CLANG),yes)
 	cmake --preset fuzz -DZKV_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
 	ctest --preset fuzz -j $(JOBS) -V | fuzz/executions.sh
 else
-	@echo "clang++-14 not found: make fuzz needs clang with its fuzzer runtime"; exit 1
+	@echo "clang++-14 with its fuzzer runtime not found: make fuzz needs them"; exit 1
 endif
 
 build-tsan: deps

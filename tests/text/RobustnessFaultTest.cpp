@@ -27,8 +27,9 @@ TEST_F(RobustnessFaults, CopyOfTaggedTextLostTheBytesTheOriginalServesItself) {
     EXPECT_EQ(View16(copy), View16(original)) << code;
     EXPECT_EQ(View32(copy), View32(original)) << code;
     EXPECT_EQ(View16(copy), u"a\u00E9 ") << code;  // decoding stops at the bad 0xD2 0x6E
-    if (code == kREALTextEncodingASCII)
+    if (code == kREALTextEncodingASCII) {
       EXPECT_EQ(std::string(copy.GetASCII(), size_t(copy.LengthASCII())), bytes);
+    }
   }
 }
 
