@@ -22,7 +22,43 @@ $(addprefix test-,$(PRESETS)): test-%: build-%
 run: build-native
 	build/native/plugin-host build/native/$(PLUGIN)
 
-check: $(addprefix test-,$(PRESETS)) package
+check: $(addprefix test-,$(PRESETS)) package test-fuzz test-tsan
+
+# The fuzz targets under libFuzzer need clang; without it the other trees
+# still replay every seed corpus. `make check` runs each target about 30 s,
+# `make fuzz` FUZZ_SECONDS each and prints the executions reached.
+FUZZ_SECONDS ?= 600
+HAVE_CLANG := $(shell test -f "$$(clang++-14 -print-resource-dir 2>/dev/null)/lib/linux/libclang_rt.fuzzer-x86_64.a" && echo yes)
+
+.PHONY: build-fuzz test-fuzz fuzz build-tsan test-tsan
+build-fuzz: deps
+ifeq ($(HAVE_CLANG),yes)
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+endif
+
+test-fuzz: build-fuzz
+ifeq ($(HAVE_CLANG),yes)
+	cmake --preset fuzz -DZKV_FUZZ_SECONDS=30 >/dev/null
+	ctest --preset fuzz -j $(JOBS)
+else
+	@echo "clang++-14 with its fuzzer runtime not found: the fuzz targets only replay their seeds (in the other trees)"
+endif
+
+fuzz: build-fuzz
+ifeq ($(HAVE_CLANG),yes)
+	cmake --preset fuzz -DZKV_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
+	ctest --preset fuzz -j $(JOBS) -V | fuzz/executions.sh
+else
+	@echo "clang++-14 with its fuzzer runtime not found: make fuzz needs them"; exit 1
+endif
+
+build-tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+
+test-tsan: build-tsan
+	ctest --preset tsan -j $(JOBS)
 
 package: build-native build-aarch64
 	cmake -DNATIVE_TREE=build/native -DARM64_TREE=build/aarch64 -DOUTPUT=build/MacOSX.xojo_plugin \
@@ -38,4 +74,4 @@ bench: bench-deps
 	build/bench/zkv-bench
 
 clean:
-	rm -rf $(addprefix build/,$(PRESETS)) build/bench
+	rm -rf $(addprefix build/,$(PRESETS) fuzz tsan bench)

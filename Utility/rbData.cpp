@@ -1,10 +1,12 @@
 #include "rbData.h"
 
 #include <new>
+#include <utility>
 
 #include "mymemory.h"
 #include "rbDebug.h"
 #include "rbMemoryBlock.h"
+#include "rbUtil.h"
 
 namespace {
 
@@ -44,6 +46,11 @@ rbData::rbData(REALstring s) {
   if (!s) return;
   REALLockString(s);
   string = s;
+  // A constructor that throws runs no destructor: the lock goes back first.
+  UndoingOnThrow([&] { BorrowString(s); }, [this] { clear(); });
+}
+
+void rbData::BorrowString(REALstring s) {
   size_t count = 0;
   data = REALGetStringContents(s, &count);
   size = count;
@@ -58,6 +65,10 @@ rbData::rbData(REALmemoryBlock block, uint64_t offset, uint64_t length) {
   if (!block) return;
   memoryBlock = block;
   REALLockObject(block);
+  UndoingOnThrow([&] { BorrowBlock(block, offset, length); }, [this] { clear(); });
+}
+
+void rbData::BorrowBlock(REALmemoryBlock block, uint64_t offset, uint64_t length) {
   char *bytes = static_cast<char *>(MyREALMemoryBlockGetPtr(block));
   if (!bytes) return;
   if (length != 0) {
@@ -78,7 +89,7 @@ rbData::rbData(REALmemoryBlock block, uint64_t offset, uint64_t length) {
 }
 
 rbData::~rbData() {
-  clear();
+  ReleaseEvenIfTheHostThrows([this] { clear(); });
   Clear();
 }
 
@@ -91,10 +102,9 @@ void rbData::Clear() {
 }
 
 void rbData::clear() {
-  if (string) REALUnlockString(string);
-  if (memoryBlock) REALUnlockObject(memoryBlock);
-  string = nullptr;
-  memoryBlock = nullptr;
+  // Forgotten before given back: a host that throws here sees no release twice.
+  if (REALstring held = std::exchange(string, nullptr)) REALUnlockString(held);
+  if (REALmemoryBlock held = std::exchange(memoryBlock, nullptr)) REALUnlockObject(held);
 }
 
 void rbData::leak() {

@@ -31,6 +31,10 @@ class rbData {
   const void *data;
   uint64_t size;
   rbData *next;
+
+ private:
+  void BorrowString(REALstring s);
+  void BorrowBlock(REALmemoryBlock block, uint64_t offset, uint64_t length);
 };
 
 // A heap object borrowing the string's bytes; null on failure.

@@ -28,16 +28,22 @@ void RaiseException(const char *className, REALstring part1, REALstring part2, R
 
 void RaiseException(const char *className, const char *part1, const char *part2, const char *part3,
                     uint32_t encoding) {
+  const uint64_t raisedBefore = BuildFailuresRaised();
   HostStringRef s1(CString2RB(part1, encoding));
   HostStringRef s2(CString2RB(part2, encoding));
   HostStringRef s3(CString2RB(part3, encoding));
+  if (BuildFailuresRaised() != raisedBefore) return;  // a failed build raised already
   RaiseException(className, s1.get(), s2.get(), s3.get());
 }
 
 void RaiseException(const char *className, const char *message, uint32_t /*encoding*/, int64_t errorNumber) {
   // Every message of the library is ASCII, so reading it as UTF-8 is exact
   // and keeps callers that pass UTF-8 texts intact.
+  const uint64_t raisedBefore = BuildFailuresRaised();
   HostStringRef text(CString2RB(message, kREALTextEncodingUTF8));
+  // The host's exception from the failed build is the one the caller gets: a
+  // second raise in the same frame would break the host's contract.
+  if (BuildFailuresRaised() != raisedBefore) return;
   RaiseException(className, text.get(), errorNumber);
 }
 

@@ -2,10 +2,12 @@
 #include "rbPath.h"
 
 #include <new>
+#include <utility>
 
 #include "mymemory.h"
 #include "rbDebug.h"
 #include "rbcfileutil.h"
+#include "rbUtil.h"
 
 rbPath::rbPath(REALfolderItem item)
     : folderItem(item), path(nullptr), utf32Path(nullptr), utf16Path(nullptr), unixPath(nullptr), next(nullptr) {
@@ -18,8 +20,10 @@ rbPath::rbPath(REALstring pathString)
 }
 
 rbPath::~rbPath() {
-  if (folderItem) REALUnlockObject(folderItem);
-  if (path) REALUnlockString(path);
+  ReleaseEvenIfTheHostThrows([this] {
+    if (REALfolderItem held = std::exchange(folderItem, nullptr)) REALUnlockObject(held);
+    if (REALstring held = std::exchange(path, nullptr)) REALUnlockString(held);
+  });
   FreeMemoryNow(utf16Path);
   FreeMemoryNow(unixPath);
   FreeMemoryNow(utf32Path);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "mymemory.h"
 #include "rbData.h"
@@ -19,16 +20,28 @@ const rbUTF32Unit kEmpty32[2] = {};
 
 using rbtext::EmptyFor;
 
+namespace {
+
+// An ASCII- or UTF-8-tagged string serves its ASCII (ASCII tag) and UTF-8
+// views from its own bytes.
+void ServeOwnBytes(rbText &t) {
+  size_t count = 0;
+  const char *bytes = REALGetStringContents(t.text, &count);
+  if (!bytes) return;
+  const int first = t.encoding == kREALTextEncodingASCII ? kViewASCII : kViewUTF8;
+  for (int v = first; v <= kViewUTF8; ++v) {
+    t.data[v] = bytes;
+    t.length[v] = static_cast<int64_t>(count);
+  }
+}
+
+}  // namespace
+
 // A constructor that throws runs no destructor: what the construction had
 // taken (the lock on the string) is released before the exception leaves.
 template <typename F>
 void rbText::ReleasingOnThrow(F construct) {
-  try {
-    construct();
-  } catch (...) {
-    Release();
-    throw;
-  }
+  UndoingOnThrow(construct, [this] { Release(); });
 }
 
 rbText::rbText(REALstring s) : stringData{} { ReleasingOnThrow([&] { Construct(s); }); }
@@ -62,6 +75,10 @@ void rbText::ConstructCopy(const rbText &other) {
   if (asciiOnly == kASCIIOnly) {
     asciiOnly = kASCIIUndetermined;
     SetTextIsASCIIOnly();
+  } else if (encoding == kREALTextEncodingASCII || encoding == kREALTextEncodingUTF8) {
+    // The original serves these views from the string's own bytes; a copy
+    // converting them through the host would lose bytes the host rejects.
+    ServeOwnBytes(*this);
   }
 }
 
@@ -70,7 +87,7 @@ rbText::~rbText() {
     if (check1 != kTextCheckWord) LogMessage("Check1 in rbText invalid", static_cast<unsigned long long>(check1));
     if (check2 != kTextCheckWord) LogMessage("Check2 in rbText invalid", static_cast<unsigned long long>(check2));
   }
-  Release();
+  ReleaseEvenIfTheHostThrows([this] { Release(); });
 }
 
 void rbText::Construct(REALstring s) {
@@ -94,18 +111,10 @@ void rbText::Construct(REALstring s) {
       asciiOnly = kASCIICheckPending;
       break;
     case kREALTextEncodingASCII:
-    case kREALTextEncodingUTF8: {
+    case kREALTextEncodingUTF8:
       asciiOnly = kASCIICheckPending;
-      size_t count = 0;
-      const char *bytes = REALGetStringContents(text, &count);
-      if (!bytes) break;
-      const int first = encoding == kREALTextEncodingASCII ? kViewASCII : kViewUTF8;
-      for (int v = first; v <= kViewUTF8; ++v) {
-        data[v] = bytes;
-        length[v] = static_cast<int64_t>(count);
-      }
+      ServeOwnBytes(*this);
       break;
-    }
     case kREALTextEncodingUTF16:
     case kREALTextEncodingUTF32:
     case kREALTextEncodingUTF16BE:
@@ -120,12 +129,13 @@ void rbText::Construct(REALstring s) {
 }
 
 void rbText::Release() {
-  if (text) REALUnlockString(text);
-  text = nullptr;
+  // Each field forgets what it held before the host takes it back, so that a
+  // host that throws here never has the same thing given back twice.
+  if (REALstring held = std::exchange(text, nullptr)) REALUnlockString(held);
   for (int v = 0; v < kViewCount; ++v) {
     if (stringDataHeld[v]) {
-      REALDisposeStringData(&stringData[v]);
       stringDataHeld[v] = false;
+      REALDisposeStringData(&stringData[v]);
     }
   }
   for (int v = 0; v < kViewCount; ++v) {

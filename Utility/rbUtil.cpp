@@ -96,6 +96,7 @@ size_t UnitCount(const Unit *text) {
 // answers nil instead of raising again, which would recurse until the stack
 // ran out while the host keeps failing.
 thread_local bool tRaisingBuildFailure = false;
+thread_local uint64_t tBuildFailuresRaised = 0;
 
 template <typename Raise>
 void RaiseBuildFailure(Raise raise) {
@@ -103,6 +104,7 @@ void RaiseBuildFailure(Raise raise) {
   tRaisingBuildFailure = true;
   try {
     raise();
+    ++tBuildFailuresRaised;
   } catch (...) {
     // The host failed inside the raise too: nothing is raised, nothing leaves.
   }
@@ -160,6 +162,8 @@ REALstring UnicodeCString2RB(const uint16_t *text) {
   if (!text) return nullptr;
   return REALBuildUnicodeString(text, static_cast<int64_t>(UnitCount(text) * 2), kREALTextEncodingUTF16);
 }
+
+uint64_t BuildFailuresRaised() { return tBuildFailuresRaised; }
 
 REALstring CString2RB(const char *text, uint32_t encoding) {
   LogUselessEncoding(encoding, "Error: kREALTextEncodingUTF16 not useful for CString2RB!",

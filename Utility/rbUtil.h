@@ -10,12 +10,42 @@
 
 // --- Reference guards ---
 
+// Runs release steps until one returns: a destructor must not end the
+// process when the host throws while taking something back. Each step forgets
+// what it gives back before calling the host, so every retry makes progress.
+template <typename F>
+void ReleaseEvenIfTheHostThrows(F release) noexcept {
+  for (;;) {
+    try {
+      release();
+      return;
+    } catch (...) {
+    }
+  }
+}
+
+// Runs work; if it throws, runs undo and lets the exception go on (a
+// constructor that throws runs no destructor).
+template <typename Work, typename Undo>
+void UndoingOnThrow(Work work, Undo undo) {
+  try {
+    work();
+  } catch (...) {
+    undo();
+    throw;
+  }
+}
+
 // Owns one reference to a host handle; Release gives it back at scope end.
 template <typename Handle, void (*Release)(Handle)>
 class HostRef {
  public:
   explicit HostRef(Handle h = nullptr) : h_(h) {}
-  ~HostRef() { reset(); }
+  ~HostRef() {
+    ReleaseEvenIfTheHostThrows([this] {
+      if (Handle held = std::exchange(h_, nullptr)) Release(held);
+    });
+  }
   HostRef(const HostRef &) = delete;
   HostRef &operator=(const HostRef &) = delete;
   Handle get() const { return h_; }
@@ -55,6 +85,10 @@ REALstring UnicodeCString2RB(const wchar_t *text);
 REALstring UnicodeCString2RB(const uint16_t *text);
 // From a zero-terminated 8-bit string.
 REALstring CString2RB(const char *text, uint32_t encoding);
+// How many failed builds on this thread have raised their exception so far:
+// a raiser whose message could not be built compares it before and after,
+// so as not to raise a second exception in the same frame.
+uint64_t BuildFailuresRaised();
 // At most maximum bytes (no bound for 0 or less), up to the first zero.
 REALstring CString2RBmax(const char *text, uint32_t encoding, int64_t maximum);
 // From a length-prefixed string.

@@ -1,5 +1,7 @@
 // The SDK functions: each forwards to its host entry unchanged, or answers
 // 0, false or nil (doing nothing) when the host lacks the entry.
+#include <cstring>
+
 #include "GlueEntries.h"
 #include "REALplugin.h"
 
@@ -54,6 +56,10 @@ const char *REALGetStringContents(REALstring s, size_t *byteCount) {
     const int64_t count = lenB(s);
     *byteCount = count > 0 ? static_cast<size_t>(count) : 0;
   }
+  // Without an answer from LenB the bytes still end at their zero byte. A
+  // count of 0 beside text made the text read as empty: judged ASCII, its
+  // views disagreeing with their data.
+  if (*byteCount == 0) *byteCount = std::strlen(bytes);
   return bytes;
 }
 

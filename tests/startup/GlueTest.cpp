@@ -97,7 +97,7 @@ TEST_F(GlueTest, StringContentsWithoutTheHostsServices) {
   s = host.makeString("hello", kREALTextEncodingUTF8);
   count = 99;
   EXPECT_STREQ(REALGetStringContents(s, &count), "hello");
-  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(count, 5u);  // without LenB the bytes end at their zero byte
   REALUnlockString(s);
 
   HostConfig noBytes;

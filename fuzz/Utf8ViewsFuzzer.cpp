@@ -1,0 +1,45 @@
+// UTF-8 bytes to the UTF-16 and UTF-32 views' decoders, against the
+// reference decoder of ReferenceUnicode.h.
+#include <cstdint>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "ReferenceUnicode.h"
+#include "rbUnicode.h"
+
+namespace {
+
+using zkv_fuzz::Reference;
+
+bool ReferenceAllASCII(const uint8_t *s, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (s[i] & 0x80) return false;
+  return true;
+}
+
+template <typename Unit, typename Expected>
+void Compare(const char *view, const rbunicode::DecodeResult &got, const std::vector<Unit> &out,
+             const Reference &want, const std::vector<Expected> &units) {
+  ZKV_FUZZ_CHECK(got.complete == want.complete, "%s: complete %d, want %d", view, got.complete, want.complete);
+  if (!want.complete)
+    ZKV_FUZZ_CHECK(got.badOffset == want.badOffset, "%s: stopped at %u, want %u", view, got.badOffset,
+                   want.badOffset);
+  ZKV_FUZZ_CHECK(got.written == units.size(), "%s: %u units, want %zu", view, got.written, units.size());
+  for (size_t k = 0; k < units.size(); ++k)
+    ZKV_FUZZ_CHECK(static_cast<uint32_t>(out[k]) == units[k], "%s: unit %zu is 0x%X, want 0x%X", view, k,
+                   static_cast<unsigned>(out[k]), static_cast<unsigned>(units[k]));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  const uint32_t n = static_cast<uint32_t>(size);
+  const Reference want = zkv_fuzz::DecodeUTF8(data, n);
+  // Exactly the room the decoders promise to need: count units, at least one.
+  std::vector<uint16_t> utf16(n ? n : 1);
+  Compare("UTF-16", rbunicode::DecodeUTF8ToUTF16(data, n, utf16.data()), utf16, want, want.utf16);
+  std::vector<wchar_t> utf32(n ? n : 1);
+  Compare("UTF-32", rbunicode::DecodeUTF8ToUTF32(data, n, utf32.data()), utf32, want, want.utf32);
+  ZKV_FUZZ_CHECK(rbunicode::AllASCII(data, size) == ReferenceAllASCII(data, size), "AllASCII of %zu bytes", size);
+  return 0;
+}
