@@ -62,7 +62,7 @@ test-tsan: build-tsan
 
 package: build-native build-aarch64
 	cmake -DNATIVE_TREE=build/native -DARM64_TREE=build/aarch64 -DOUTPUT=build/MacOSX.xojo_plugin \
-	  "-DEMULATOR=qemu-aarch64|-L|/|-U|GCONV_PATH|-U|LD_LIBRARY_PATH" -P cmake/package.cmake
+	  -P cmake/package.cmake
 
 # The benchmarks need Google Benchmark and ICU, which nothing else needs.
 bench-deps:

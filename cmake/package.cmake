@@ -1,14 +1,21 @@
 # Assembles the installable plug-in, a zip archive with the library of each
 # Linux architecture where the IDE looks for it, then checks the archive: it
 # lists exactly those two files, and each library loads from it and starts in
-# the stand-in host (the arm64 one under EMULATOR, '|'-separated).
+# the stand-in host (the arm64 one under the emulator the aarch64 tree runs
+# its tests with, from its emulator.txt; -DEMULATOR='a|b|c' overrides it).
 #   cmake -DNATIVE_TREE=build/native -DARM64_TREE=build/aarch64 -DOUTPUT=build/MacOSX.xojo_plugin
-#         -DEMULATOR="qemu-aarch64|-L|/|-U|GCONV_PATH|-U|LD_LIBRARY_PATH" -P cmake/package.cmake
+#         -P cmake/package.cmake
 cmake_policy(SET CMP0007 NEW)
 set(library libZKVMacOSX.Linux32.so.21016)
 set(slots "Linux x86-64=${NATIVE_TREE}" "Linux arm64=${ARM64_TREE}")
 get_filename_component(output "${OUTPUT}" ABSOLUTE)
 get_filename_component(work "${output}.d" ABSOLUTE)
+if(NOT DEFINED EMULATOR)
+  if(NOT EXISTS "${ARM64_TREE}/emulator.txt")
+    message(FATAL_ERROR "no ${ARM64_TREE}/emulator.txt: configure that tree first")
+  endif()
+  file(READ "${ARM64_TREE}/emulator.txt" EMULATOR)
+endif()
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 
 file(REMOVE_RECURSE "${work}")
