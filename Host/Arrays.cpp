@@ -141,47 +141,26 @@ char *insertSlot(ObjectRec &rec, int64_t index, const char *entry) {
 
 template <typename V>
 void getValue(const char *entry, const void *a, int64_t index, V *out, std::initializer_list<int32_t> types) {
-  guardedVoid(entry, [&] {
-    countCall(entry);
-    if (!out) {
-      violation(std::string(entry) + " was given no place for the value.");
-      return;
-    }
-    *out = V();
-    ObjectRec *rec = arrayOf(a, entry, types);
-    if (!rec || !inRange(index, rec->array->count, entry)) return;
-    if constexpr (std::is_same_v<V, bool>) {
-      *out = *slot(*rec->array, index) != 0;
-    } else {
-      std::memcpy(out, slot(*rec->array, index), sizeof(V));
-    }
-  });
+  *out = V();
+  ObjectRec *rec = arrayOf(a, entry, types);
+  if (!rec || !inRange(index, rec->array->count, entry)) return;
+  std::memcpy(out, slot(*rec->array, index), sizeof(V));
 }
 
 template <typename V>
 void setValue(const char *entry, const void *a, int64_t index, V value, std::initializer_list<int32_t> types) {
-  guardedVoid(entry, [&] {
-    countCall(entry);
-    ObjectRec *rec = arrayOf(a, entry, types);
-    if (!rec || !inRange(index, rec->array->count, entry)) return;
-    std::memcpy(slot(*rec->array, index), &value, sizeof(V));
-  });
+  ObjectRec *rec = arrayOf(a, entry, types);
+  if (!rec || !inRange(index, rec->array->count, entry)) return;
+  std::memcpy(slot(*rec->array, index), &value, sizeof(V));
 }
 
 template <typename V>
 void insertValue(const char *entry, const void *a, int64_t index, V value, std::initializer_list<int32_t> types) {
-  guardedVoid(entry, [&] {
-    countCall(entry);
-    ObjectRec *rec = arrayOf(a, entry, types);
-    if (!rec) return;
-    char *at = insertSlot(*rec, index, entry);
-    if (!at) return;
-    if constexpr (std::is_same_v<V, bool>) {
-      *at = value ? 1 : 0;
-    } else {
-      std::memcpy(at, &value, sizeof(V));
-    }
-  });
+  ObjectRec *rec = arrayOf(a, entry, types);
+  if (!rec) return;
+  char *at = insertSlot(*rec, index, entry);
+  if (!at) return;
+  std::memcpy(at, &value, sizeof(V));
 }
 
 void *getHandle(const char *entry, const void *a, int64_t index, std::initializer_list<int32_t> types) {
@@ -207,36 +186,26 @@ bool validElement(int32_t type, const void *h, const char *entry) {
 // The handle entries: string and object elements are retained while held.
 template <typename H>
 void getHandleValue(const char *entry, const void *a, int64_t index, H *out, std::initializer_list<int32_t> types) {
-  guardedVoid(entry, [&] {
-    countCall(entry);
-    if (!out) return violation(std::string(entry) + " was given no place for the value.");
-    *out = static_cast<H>(getHandle(entry, a, index, types));
-  });
+  *out = static_cast<H>(getHandle(entry, a, index, types));
 }
 
 void setHandle(const char *entry, const void *a, int64_t index, void *value, std::initializer_list<int32_t> types) {
-  guardedVoid(entry, [&] {
-    countCall(entry);
-    ObjectRec *rec = arrayOf(a, entry, types);
-    if (!rec || !inRange(index, rec->array->count, entry)) return;
-    if (!validElement(rec->array->type, value, entry)) return;
-    void *old = readHandle(*rec->array, index);
-    retainElement(rec->array->type, value, entry);
-    std::memcpy(slot(*rec->array, index), &value, sizeof value);
-    releaseElement(rec->array->type, old, entry);
-  });
+  ObjectRec *rec = arrayOf(a, entry, types);
+  if (!rec || !inRange(index, rec->array->count, entry)) return;
+  if (!validElement(rec->array->type, value, entry)) return;
+  void *old = readHandle(*rec->array, index);
+  retainElement(rec->array->type, value, entry);
+  std::memcpy(slot(*rec->array, index), &value, sizeof value);
+  releaseElement(rec->array->type, old, entry);
 }
 
 void insertHandle(const char *entry, const void *a, int64_t index, void *value, std::initializer_list<int32_t> types) {
-  guardedVoid(entry, [&] {
-    countCall(entry);
-    ObjectRec *rec = arrayOf(a, entry, types);
-    if (!rec || !validElement(rec->array->type, value, entry)) return;
-    char *at = insertSlot(*rec, index, entry);
-    if (!at) return;
-    retainElement(rec->array->type, value, entry);
-    std::memcpy(at, &value, sizeof value);
-  });
+  ObjectRec *rec = arrayOf(a, entry, types);
+  if (!rec || !validElement(rec->array->type, value, entry)) return;
+  char *at = insertSlot(*rec, index, entry);
+  if (!at) return;
+  retainElement(rec->array->type, value, entry);
+  std::memcpy(at, &value, sizeof value);
 }
 
 // The element types each typed entry accepts. The library's Boolean setter
@@ -288,21 +257,21 @@ void destroyArray(ObjectRec &rec) {
   std::memset(rec.memory + 56, 0, 8);
 }
 
-REALarray REALCreateArray(int32_t elementType, int64_t upperBound) {
-  return guarded("REALCreateArray", REALarray(nullptr), [&]() -> REALarray {
-    countCall("REALCreateArray");
+REALarray RuntimeArrayCreateSingleDimBoundedArray(REALArrayType elementType, RBInteger upperBound) {
+  return guarded("RuntimeArrayCreateSingleDimBoundedArray", REALarray(nullptr), [&]() -> REALarray {
+    countCall("RuntimeArrayCreateSingleDimBoundedArray");
     const HostConfig &config = state().config;
     size_t width = widthOf(elementType);
     if (width == 0) {
-      violation("REALCreateArray was given the unknown element type " + std::to_string(elementType) + ".");
+      violation("RuntimeArrayCreateSingleDimBoundedArray was given the unknown element type " + std::to_string(elementType) + ".");
       return nullptr;
     }
     if (upperBound < -1) {
-      violation("REALCreateArray was given the upper bound " + std::to_string(upperBound) + ".");
+      violation("RuntimeArrayCreateSingleDimBoundedArray was given the upper bound " + std::to_string(upperBound) + ".");
       return nullptr;
     }
     if (upperBound >= kMaxElements) {
-      violation("REALCreateArray was given the upper bound " + std::to_string(upperBound) + ", more than " +
+      violation("RuntimeArrayCreateSingleDimBoundedArray was given the upper bound " + std::to_string(upperBound) + ", more than " +
                 std::to_string(kMaxElements) + " elements.");
       return nullptr;
     }
@@ -326,43 +295,90 @@ REALarray REALCreateArray(int32_t elementType, int64_t upperBound) {
     rec->array = std::move(a);
     writeFields(*rec);
     if (config.arrayHostReference) {
-      retainObject(o, "REALCreateArray");
+      retainObject(o, "RuntimeArrayCreateSingleDimBoundedArray");
       state().heldArrays.push_back(o);
     }
-    return static_cast<REALarray>(o);
+    return reinterpret_cast<REALarray>(o);
   });
 }
 
-int64_t REALGetArrayUBound(REALarray a) {
-  return guarded("REALGetArrayUBound", int64_t(-1), [&]() -> int64_t {
-    countCall("REALGetArrayUBound");
-    ObjectRec *rec = arrayOf(a, "REALGetArrayUBound",
+RBInteger RuntimeUBound(void *a) {
+  return guarded("RuntimeUBound", int64_t(-1), [&]() -> int64_t {
+    countCall("RuntimeUBound");
+    ObjectRec *rec = arrayOf(a, "RuntimeUBound",
                              {kTypeInt32, kTypeSingle, kTypeDouble, kTypeString, kTypeObject, kTypeUInt8, kTypeInt8,
                               kTypeUInt16, kTypeInt16, kTypeUInt32, kTypeUInt64, kTypeInt64, kTypeBoolean, kTypeText});
     return rec ? rec->array->count - 1 : -1;
   });
 }
 
-REALstring REALGetArrayString(REALarray a, int64_t index) {
-  return guarded("REALGetArrayString", REALstring(nullptr), [&] {
-    countCall("REALGetArrayString");
-    return static_cast<REALstring>(getHandle("REALGetArrayString", a, index, kStorageString));
+REALstring RuntimeDirectReadStringArray(REALobject a, RBInteger index) {
+  return guarded("RuntimeDirectReadStringArray", REALstring(nullptr), [&] {
+    countCall("RuntimeDirectReadStringArray");
+    return static_cast<REALstring>(getHandle("RuntimeDirectReadStringArray", a, index, kStorageString));
   });
 }
 
-REALobject REALGetArrayObject(REALarray a, int64_t index) {
-  return guarded("REALGetArrayObject", REALobject(nullptr), [&] {
-    countCall("REALGetArrayObject");
-    return static_cast<REALobject>(getHandle("REALGetArrayObject", a, index, kStorageObject));
+REALobject RuntimeDirectReadObjectArray(REALobject a, RBInteger index) {
+  return guarded("RuntimeDirectReadObjectArray", REALobject(nullptr), [&] {
+    countCall("RuntimeDirectReadObjectArray");
+    return static_cast<REALobject>(getHandle("RuntimeDirectReadObjectArray", a, index, kStorageObject));
   });
 }
 
-#define ZKV_HOST_ARRAY_VALUE(A, op, T, H, V)                                                   \
-  void REAL##op##ArrayValue##T(H a, int64_t index, ZKV_ARRAY_VALUE_PARAMETER(op, V) value) {  \
-    op##Element<V>("REAL" #op "ArrayValue" #T, a, index, value, kStorage##T);                  \
+namespace {
+
+// One typed entry of the contract: its name, the label its functions run
+// under (faults are armed on the entry), its value type and element types.
+#define ZKV_HOST_ARRAY_TRAITS(Unused, op, T, V, HostV)                                              \
+  struct op##T##Entry {                                                                           \
+    static constexpr const char *name = "Plugin" #T "Array" #op "Proc";                          \
+    static constexpr const char *function = "the function of Plugin" #T "Array" #op "Proc";      \
+    using Value = HostV;                                                                          \
+    static const std::initializer_list<int32_t> &types() { return kStorage##T; }                  \
+  };
+ZKV_ARRAY_VALUE_ENTRIES(ZKV_HOST_ARRAY_TRAITS, _)
+#undef ZKV_HOST_ARRAY_TRAITS
+
+// The functions the host answers for an array, in the contract's argument
+// orders: get returns the element, set takes the value before the index.
+template <typename E> typename E::Value getFunction(REALarray a, RBInteger index) {
+  typename E::Value out{};
+  guardedVoid(E::function, [&] { GetElement<typename E::Value>(E::name, a, index, &out, E::types()); });
+  return out;
+}
+
+template <typename E> void setFunction(REALarray a, typename E::Value value, RBInteger index) {
+  guardedVoid(E::function, [&] { SetElement<typename E::Value>(E::name, a, index, value, E::types()); });
+}
+
+template <typename E> void insertFunction(REALarray a, RBInteger index, typename E::Value value) {
+  guardedVoid(E::function, [&] { InsertElement<typename E::Value>(E::name, a, index, value, E::types()); });
+}
+
+// The typed entry itself: a function for an array of an element type it
+// serves; null (and a violation) for anything else.
+template <typename E> void *procFor(REALarray a, void *function) {
+  return guarded(E::name, static_cast<void *>(nullptr), [&]() -> void * {
+    countCall(E::name);
+    return arrayOf(a, E::name, E::types()) ? function : nullptr;
+  });
+}
+
+}  // namespace
+
+#define ZKV_HOST_ARRAY_VALUE(Unused, op, T, V, HostV)                                                       \
+  void *Plugin##T##Array##op##Proc(REALarray a) {                                                          \
+    return procFor<op##T##Entry>(a, reinterpret_cast<void *>(&ZKV_HOST_ARRAY_FUNCTION_##op<op##T##Entry>)); \
   }
+#define ZKV_HOST_ARRAY_FUNCTION_Get getFunction
+#define ZKV_HOST_ARRAY_FUNCTION_Set setFunction
+#define ZKV_HOST_ARRAY_FUNCTION_Insert insertFunction
 ZKV_ARRAY_VALUE_ENTRIES(ZKV_HOST_ARRAY_VALUE, _)
 #undef ZKV_HOST_ARRAY_VALUE
+#undef ZKV_HOST_ARRAY_FUNCTION_Get
+#undef ZKV_HOST_ARRAY_FUNCTION_Set
+#undef ZKV_HOST_ARRAY_FUNCTION_Insert
 
 std::map<std::string, int64_t> Host::takeArrayCalls() {
   HostLock lock(state().mutex);

@@ -71,15 +71,15 @@ void raiseNew(const char *className, std::string_view message) {
   releaseObject(e, "RuntimeRaiseException");
 }
 
-REALobject REALCallFunctionWithExceptionHandler(void (*f)(void *), void *data) {
-  return guarded("REALCallFunctionWithExceptionHandler", REALobject(nullptr), [&]() -> REALobject {
+REALobject PluginCallFunctionWithExceptionHandler(void (*f)(void *), void *data) {
+  return guarded("PluginCallFunctionWithExceptionHandler", REALobject(nullptr), [&]() -> REALobject {
     if (!f) {
-      violation("REALCallFunctionWithExceptionHandler was given no function.");
+      violation("PluginCallFunctionWithExceptionHandler was given no function.");
       return nullptr;
     }
     mine().frames.push_back(nullptr);
     if (!callPlugin([&] { f(data); }))
-      violation("The function run by REALCallFunctionWithExceptionHandler let a C++ exception escape into the host.");
+      violation("The function run by PluginCallFunctionWithExceptionHandler let a C++ exception escape into the host.");
     // Looked up again: the map may have changed while the lock was released.
     std::vector<REALobject> &frames = mine().frames;
     REALobject raised = frames.back();

@@ -102,11 +102,12 @@ struct ObjectRec {
   std::unique_ptr<ArrayRec> array;
 };
 
-// A converted buffer handed out by REALGetStringData or REALGetTextData.
+// A converted buffer handed out by PluginGetStringData or PluginGetTextData.
 struct DataRec {
   std::vector<char> buffer;
   bool alive = true;
   std::unique_ptr<REALtextData> textRecord;  // text data only
+  std::string encodingName;                 // text data only
 };
 
 // A class extension or module as registered.
@@ -116,7 +117,7 @@ struct ExtensionRec {
 };
 
 // The exceptions of one thread: one slot per running
-// REALCallFunctionWithExceptionHandler frame, and the raise pending at top
+// PluginCallFunctionWithExceptionHandler frame, and the raise pending at top
 // level. A pending exception belongs to the thread whose code raised it.
 struct ThreadExceptions {
   std::vector<REALobject> frames;
@@ -142,6 +143,8 @@ struct State {
   std::vector<const REALmethodDefinition *> globalMethods;
   std::vector<Registration> registrations;
   std::vector<std::string> violations;
+  // Every name the resolver was asked for since reset.
+  std::set<std::string> askedEntries;
   // The record version "RegisterPluginVersion" announced; records must carry it.
   std::optional<int32_t> pluginVersion;
   std::map<std::thread::id, ThreadExceptions> exceptions;

@@ -90,24 +90,24 @@ bool memoryBlockSetSize(ObjectRec &rec, int64_t size) {
   return true;
 }
 
-void *REALMemoryBlockGetPtr(REALmemoryBlock m) {
-  return guarded("REALMemoryBlockGetPtr", static_cast<void *>(nullptr), [&]() -> void * {
-    ObjectRec *rec = block(m, "REALMemoryBlockGetPtr");
+void *memoryBlockGetPtr(REALmemoryBlock m) {
+  return guarded("memoryBlockGetPtr", static_cast<void *>(nullptr), [&]() -> void * {
+    ObjectRec *rec = block(m, "memoryBlockGetPtr");
     return rec ? rec->block : nullptr;
   });
 }
 
-int64_t REALMemoryBlockGetSize(REALmemoryBlock m) {
-  return guarded("REALMemoryBlockGetSize", int64_t(0), [&]() -> int64_t {
-    ObjectRec *rec = block(m, "REALMemoryBlockGetSize");
+int64_t memoryBlockGetSize(REALmemoryBlock m) {
+  return guarded("memoryBlockGetSize", int64_t(0), [&]() -> int64_t {
+    ObjectRec *rec = block(m, "memoryBlockGetSize");
     return rec ? rec->blockSize : 0;
   });
 }
 
-REALmemoryBlock REALPtrToMemoryBlock(void *address) {
-  return guarded("REALPtrToMemoryBlock", REALmemoryBlock(nullptr), [&]() -> REALmemoryBlock {
+REALmemoryBlock PtrToMemoryBlock(void *address) {
+  return guarded("PtrToMemoryBlock", REALmemoryBlock(nullptr), [&]() -> REALmemoryBlock {
     if (!address) {
-      violation("REALPtrToMemoryBlock was given a null address.");
+      violation("PtrToMemoryBlock was given a null address.");
       return nullptr;
     }
     REALobject o = allocateObject(findClass("MemoryBlock"), 0);

@@ -56,10 +56,11 @@ void *REALLoadObjectMethod(REALobject o, const char *declaration) {
   });
 }
 
-void *REALLoadFrameworkMethod(const char *declaration) {
-  return guarded("REALLoadFrameworkMethod", static_cast<void *>(nullptr), [&]() -> void * {
+// The module is not used to find the method: the SDK always passes null.
+void *REALLoadGlobalMethod(const char * /*module*/, const char *declaration) {
+  return guarded("REALLoadGlobalMethod", static_cast<void *>(nullptr), [&]() -> void * {
     if (!declaration) {
-      violation("REALLoadFrameworkMethod was given no declaration.");
+      violation("REALLoadGlobalMethod was given no declaration.");
       return nullptr;
     }
     for (const GlobalMethod &g : kGlobals)

@@ -239,10 +239,10 @@ REALobject PluginNewInstance(const char *className) {
   });
 }
 
-REALclassRef REALGetClassRef(const char *className) {
-  return guarded("REALGetClassRef", REALclassRef(nullptr), [&]() -> REALclassRef {
+REALclassRef pluginObjectType(const char *className) {
+  return guarded("pluginObjectType", REALclassRef(nullptr), [&]() -> REALclassRef {
     if (!className) {
-      violation("REALGetClassRef was given no class name.");
+      violation("pluginObjectType was given no class name.");
       return nullptr;
     }
     ClassInfo *c = findClass(className);
@@ -251,14 +251,14 @@ REALclassRef REALGetClassRef(const char *className) {
   });
 }
 
-bool REALObjectIsA(REALobject o, REALclassRef c) {
-  return guarded("REALObjectIsA", false, [&] {
+RBBoolean RuntimeObjectIsa(REALobject o, REALclassRef c) {
+  return guarded("RuntimeObjectIsa", false, [&] {
     if (!o || !c) return false;
-    ObjectRec *rec = liveObject(o, "REALObjectIsA");
+    ObjectRec *rec = liveObject(o, "RuntimeObjectIsa");
     if (!rec) return false;
     for (auto &k : state().classes)
       if (static_cast<REALclassRef>(k.get()) == c) return isA(rec->cls, k.get());
-    violation("REALObjectIsA was given " + pointerText(c) + ", a class reference the host never gave.");
+    violation("RuntimeObjectIsa was given " + pointerText(c) + ", a class reference the host never gave.");
     return false;
   });
 }

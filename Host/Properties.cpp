@@ -188,7 +188,7 @@ void releaseStandardStrings(ObjectRec &rec, const std::vector<ClassInfo *> &chai
   }
 }
 
-bool REALGetPropValueString(REALobject o, const char *name, REALstring *out) {
+long REALGetPropValueString(REALobject o, const char *name, REALstring *out) {
   const char *entry = "REALGetPropValueString";
   return guarded(entry, false, [&] {
     ObjectRec *rec = readTarget(o, name, out, entry);
@@ -220,7 +220,7 @@ bool REALGetPropValueString(REALobject o, const char *name, REALstring *out) {
   });
 }
 
-bool REALGetPropValueInteger(REALobject o, const char *name, int64_t *out) {
+RBBoolean REALGetPropValueInteger(REALobject o, const char *name, RBInteger *out) {
   const char *entry = "REALGetPropValueInteger";
   return guarded(entry, false, [&] {
     ObjectRec *rec = readTarget(o, name, out, entry);
@@ -244,7 +244,7 @@ bool REALGetPropValueInteger(REALobject o, const char *name, int64_t *out) {
   });
 }
 
-bool REALSetPropValueString(REALobject o, const char *name, REALstring value) {
+RBBoolean REALSetPropValueString(REALobject o, const char *name, REALstring value) {
   const char *entry = "REALSetPropValueString";
   return guarded(entry, false, [&] {
     ObjectRec *rec = target(o, name, entry);
@@ -270,7 +270,7 @@ bool REALSetPropValueString(REALobject o, const char *name, REALstring value) {
   });
 }
 
-bool REALSetPropValueInteger(REALobject o, const char *name, int64_t value) {
+RBBoolean REALSetPropValueInteger(REALobject o, const char *name, RBInteger value) {
   const char *entry = "REALSetPropValueInteger";
   return guarded(entry, false, [&] {
     ObjectRec *rec = target(o, name, entry);

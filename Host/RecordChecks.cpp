@@ -60,7 +60,7 @@ void checkFielded(const std::string &label, const T *list, size_t count, const c
   if (!listPresent(label, list, count, countField)) return;
   for (size_t i = 0; i < count; ++i) {
     std::string element = label + " " + what + " " + nameOf(list[i].name);
-    listPresent(element, list[i].fields, list[i].fieldCount, "fieldCount");
+    listPresent(element, list[i].fields, list[i].numFields, "numFields");
     checkAttributes(element, list[i].attributes, list[i].attributeCount);
   }
 }

@@ -27,12 +27,18 @@ std::unique_ptr<ClassInfo> commonMembersFrom(const Record &d) {
   auto c = std::make_unique<ClassInfo>();
   c->name = text(d.name);
   c->dataSize = d.dataSize;
-  c->constructor = d.constructor;
-  c->destructor = d.destructor;
   c->properties = d.properties;
   c->propertyCount = d.propertyCount;
   c->methods = d.methods;
   c->methodCount = d.methodCount;
+  return c;
+}
+
+std::unique_ptr<ClassInfo> classFrom(const REALclassDefinition &d) {
+  auto c = commonMembersFrom(d);
+  c->superName = text(d.superName);
+  c->constructor = d.constructor;
+  c->destructor = d.destructor;
   c->sharedMethods = d.sharedMethods;
   c->sharedMethodCount = d.sharedMethodCount;
   c->sharedProperties = d.sharedProperties;
@@ -40,13 +46,22 @@ std::unique_ptr<ClassInfo> commonMembersFrom(const Record &d) {
   return c;
 }
 
-std::unique_ptr<ClassInfo> classFrom(const REALclassDefinition &d) {
+// A control's constructor and destructor are its behaviour's first two
+// handlers; its shared members exist from record version 11.
+std::unique_ptr<ClassInfo> classFrom(const REALcontrol &d) {
   auto c = commonMembersFrom(d);
-  c->superName = text(d.superName);
+  if (d.behaviour) {
+    c->constructor = reinterpret_cast<REALproc>(d.behaviour->constructorFunction);
+    c->destructor = reinterpret_cast<REALproc>(d.behaviour->destructorFunction);
+  }
+  if (d.version >= 11) {
+    c->sharedMethods = d.sharedMethods;
+    c->sharedMethodCount = d.sharedMethodCount;
+    c->sharedProperties = d.sharedProperties;
+    c->sharedPropertyCount = d.sharedPropertyCount;
+  }
   return c;
 }
-
-std::unique_ptr<ClassInfo> classFrom(const REALcontrol &d) { return commonMembersFrom(d); }
 
 bool present(const void *definition, const char *entry) {
   if (definition) return true;
@@ -175,7 +190,7 @@ void PluginRegisterControl(REALcontrol *d) {
   guardedVoid("PluginRegisterControl", [&] {
     if (!present(d, "PluginRegisterControl")) return;
     record(Registration::What::Control, d, d->version, text(d->name));
-    d->forSystemUse = static_cast<intptr_t>(kHeaderSize);
+    d->forSystemUse = static_cast<RBInteger>(kHeaderSize);
     checkControlRecord(label("control", d->name), *d);
     addClass(classFrom(*d));
   });
@@ -209,7 +224,7 @@ double REALGetRBVersion(void) {
   return guarded("REALGetRBVersion", 0.0, [] { return state().config.hostVersion; });
 }
 
-void RegisterPluginVersion(int32_t recordVersion) {
+void RegisterPluginVersion(int recordVersion) {
   guardedVoid("RegisterPluginVersion", [&] {
     record(Registration::What::PluginVersion, nullptr, recordVersion, "");
     std::optional<int32_t> &announced = state().pluginVersion;
@@ -229,7 +244,7 @@ void RegisterPluginVersion(int32_t recordVersion) {
   });
 }
 
-bool REALinRuntime(void) {
+RBBoolean REALinRuntime(void) {
   return guarded("REALinRuntime", false, [] { return state().config.inRuntime; });
 }
 

@@ -1,5 +1,6 @@
 // The resolver: host entry name to address.
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "HostEntries.h"
@@ -13,39 +14,10 @@ struct Entry {
   void *address;
 };
 
-template <typename F>
-void *address(F *f) {
-  return reinterpret_cast<void *>(f);
-}
-
-#define ZKV_ENTRY(name) {#name, address(&name)}
-#define ZKV_ARRAY_ENTRY(A, name, ...) ZKV_ENTRY(REAL##name),
-#define ZKV_ARRAY_VALUE_ENTRY(A, op, T, ...) ZKV_ENTRY(REAL##op##ArrayValue##T),
-
-const Entry kEntries[] = {
-    ZKV_ENTRY(PluginRegisterClass), ZKV_ENTRY(PluginRegisterClassExtension), ZKV_ENTRY(PluginRegisterModule),
-    ZKV_ENTRY(PluginRegisterMethod), ZKV_ENTRY(PluginRegisterInterface), ZKV_ENTRY(PluginRegisterControl),
-    ZKV_ENTRY(PluginRegisterDBCursor), ZKV_ENTRY(PluginRegisterDBEngine), ZKV_ENTRY(REALGetRBVersion),
-    ZKV_ENTRY(RegisterPluginVersion), ZKV_ENTRY(REALinRuntime),
-    ZKV_ENTRY(REALBuildString), ZKV_ENTRY(REALBuildStringWithEncoding), ZKV_ENTRY(REALConvertString),
-    ZKV_ENTRY(REALGetStringEncoding), ZKV_ENTRY(REALSetStringEncoding), ZKV_ENTRY(RuntimeAddString),
-    ZKV_ENTRY(REALGetStringData), ZKV_ENTRY(REALDisposeStringData), ZKV_ENTRY(StringGetCString),
-    ZKV_ENTRY(REALLockString), ZKV_ENTRY(REALUnlockString), ZKV_ENTRY(REALGetTextData),
-    ZKV_ENTRY(REALDisposeTextData),
-    ZKV_ENTRY(PluginNewInstance), ZKV_ENTRY(REALGetClassRef), ZKV_ENTRY(REALObjectIsA), ZKV_ENTRY(REALLockObject),
-    ZKV_ENTRY(REALUnlockObject), ZKV_ENTRY(REALLoadObjectMethod), ZKV_ENTRY(REALLoadFrameworkMethod),
-    ZKV_ENTRY(REALCallFunctionWithExceptionHandler), ZKV_ENTRY(REALGetPropValueString),
-    ZKV_ENTRY(REALGetPropValueInteger), ZKV_ENTRY(REALSetPropValueString), ZKV_ENTRY(REALSetPropValueInteger),
-    ZKV_ENTRY(RuntimeRaiseException), ZKV_ENTRY(REALYieldToRB),
-    ZKV_ENTRY(REALMemoryBlockGetPtr), ZKV_ENTRY(REALMemoryBlockGetSize), ZKV_ENTRY(REALPtrToMemoryBlock),
-    ZKV_ENTRY(REALpathFromFolderItem),
-    ZKV_ARRAY_ENTRIES(ZKV_ARRAY_ENTRY, _)
-    ZKV_ARRAY_VALUE_ENTRIES(ZKV_ARRAY_VALUE_ENTRY, _)
-};
-
-#undef ZKV_ENTRY
-#undef ZKV_ARRAY_ENTRY
-#undef ZKV_ARRAY_VALUE_ENTRY
+// Exactly the entries of the contract, each with its declared signature.
+#define ZKV_RESOLVER_ENTRY(E, ER, P) {#E, reinterpret_cast<void *>(static_cast<ER(*) P>(&E))},
+const Entry kEntries[] = {ZKV_ALL_HOST_ENTRIES(ZKV_RESOLVER_ENTRY)};
+#undef ZKV_RESOLVER_ENTRY
 
 }  // namespace
 
@@ -53,13 +25,26 @@ void *Host::resolve(const char *entryName) {
   if (!entryName) return nullptr;
   HostLock lock(state().mutex);
   try {
+    state().askedEntries.insert(entryName);
     if (removed(entryName)) return nullptr;
+    for (const Entry &e : kEntries)
+      if (std::strcmp(e.name, entryName) == 0) return e.address;
+    // A real host answers null too: the plug-in would silently lose the service.
+    violation("The resolver was asked for \"" + std::string(entryName) + "\", an entry the host does not have.");
   } catch (...) {
-    return nullptr;
   }
-  for (const Entry &e : kEntries)
-    if (std::strcmp(e.name, entryName) == 0) return e.address;
   return nullptr;
+}
+
+std::set<std::string> Host::askedEntryNames() const {
+  HostLock lock(state().mutex);
+  return state().askedEntries;
+}
+
+std::vector<std::string> Host::entryNames() {
+  std::vector<std::string> names;
+  for (const Entry &e : kEntries) names.emplace_back(e.name);
+  return names;
 }
 
 }  // namespace standin

@@ -35,6 +35,7 @@ void forgetEverything() {
   s.globalMethods.clear();
   s.registrations.clear();
   s.violations.clear();
+  s.askedEntries.clear();
   s.pluginVersion.reset();
   clearExceptions();
   s.yields = 0;

@@ -34,7 +34,7 @@ struct HostConfig {
   // What "Constructor(bytes as Integer)" of MemoryBlock does.
   enum class MemoryBlockConstructor { Normal, Smaller, Raise };
   MemoryBlockConstructor memoryBlockConstructor = MemoryBlockConstructor::Normal;
-  // Encoding codes for which REALGetStringData answers false.
+  // Encoding codes for which PluginGetStringData answers false.
   std::set<uint32_t> failStringData;
   // The FolderItem constructors raise an UnsupportedOperationException (and,
   // as every raise, return normally).
@@ -85,8 +85,13 @@ class Host {
  public:
   // The one host of the process.
   static Host &instance();
-  // The resolver to pass to REALPluginMain.
+  // The resolver to pass to REALPluginMain. It answers exactly the entries
+  // of the contract; any other name asked is a violation.
   static void *resolve(const char *entryName);
+  // The names the resolver answers (with the configuration's removals
+  // ignored), and the names it was asked for since reset.
+  static std::vector<std::string> entryNames();
+  std::set<std::string> askedEntryNames() const;
 
   // Forgets everything (objects, strings, classes, registrations, counters,
   // violations) and takes the configuration for the next start-up.
@@ -112,7 +117,9 @@ class Host {
   std::string bytes(REALstring s) const;
   uint32_t encoding(REALstring s) const;
   // A Text value holding the UTF-8 text, with one reference for the caller.
-  RuntimeText makeText(std::string_view utf8);
+  REALtext makeText(std::string_view utf8);
+  // Gives back the reference of a Text value made by makeText.
+  void releaseText(REALtext t);
 
   // --- Objects ---
   // Same as the entry PluginNewInstance.

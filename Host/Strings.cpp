@@ -7,6 +7,9 @@
 
 namespace standin {
 
+// What the host writes into private2 of each record it fills.
+constexpr uint32_t kStringDataTag = 0x53444154;
+
 REALstring newString(std::string_view bytes, uint32_t encoding) {
   auto rec = std::make_unique<StringRec>();
   rec->storage.assign(bytes.size() + 4, '\0');
@@ -137,18 +140,18 @@ REALstring RuntimeAddString(REALstring a, REALstring b) {
   });
 }
 
-bool REALGetStringData(REALstring s, uint32_t encoding, REALstringData *out) {
-  return guarded("REALGetStringData", false, [&] {
+RBBoolean PluginGetStringData(REALstring s, uint32_t encoding, REALstringData *out) {
+  return guarded("PluginGetStringData", false, [&] {
     if (!out) {
-      violation("REALGetStringData was given no record to fill.");
+      violation("PluginGetStringData was given no record to fill.");
       return false;
     }
-    *out = REALstringData{nullptr, 0, encoding, nullptr};
+    *out = REALstringData{nullptr, 0, encoding, nullptr, 0};
     if (state().config.failStringData.count(encoding)) return false;
     std::string source;
     uint32_t from = kNoEncoding;
     if (s) {
-      StringRec *rec = liveString(s, "REALGetStringData");
+      StringRec *rec = liveString(s, "PluginGetStringData");
       if (!rec) return false;
       source = std::string(stringBytes(*rec));
       from = rec->encoding;
@@ -160,27 +163,28 @@ bool REALGetStringData(REALstring s, uint32_t encoding, REALstringData *out) {
     std::memcpy(data->buffer.data(), converted->data(), converted->size());
     out->data = data->buffer.data();
     out->length = converted->size();
-    out->hostPrivate = data.get();
+    out->private1 = data.get();
+    out->private2 = kStringDataTag;
     state().stringData[data.get()] = std::move(data);
     return true;
   });
 }
 
-void REALDisposeStringData(REALstringData *data) {
-  guardedVoid("REALDisposeStringData", [&] {
+void PluginDisposeStringData(REALstringData *data) {
+  guardedVoid("PluginDisposeStringData", [&] {
     if (!data) {
-      violation("REALDisposeStringData was given no record.");
+      violation("PluginDisposeStringData was given no record.");
       return;
     }
-    auto it = state().stringData.find(data->hostPrivate);
-    if (it == state().stringData.end()) {
-      violation("REALDisposeStringData was given a record the host never filled (hostPrivate " +
-                pointerText(data->hostPrivate) + ").");
+    auto it = state().stringData.find(data->private1);
+    if (it == state().stringData.end() || data->private2 != kStringDataTag) {
+      violation("PluginDisposeStringData was given a record the host never filled (private1 " +
+                pointerText(data->private1) + ").");
       return;
     }
     if (!it->second->alive) {
-      violation("REALDisposeStringData was given a record already given back (hostPrivate " +
-                pointerText(data->hostPrivate) + ").");
+      violation("PluginDisposeStringData was given a record already given back (private1 " +
+                pointerText(data->private1) + ").");
       return;
     }
     it->second->alive = false;
@@ -189,14 +193,14 @@ void REALDisposeStringData(REALstringData *data) {
   });
 }
 
-const char *StringGetCString(REALstring s) {
-  return guarded("StringGetCString", static_cast<const char *>(""), [&]() -> const char * {
+void *StringGetCString(REALstring s) {
+  return guarded("StringGetCString", static_cast<void *>(const_cast<char *>("")), [&]() -> void * {
     if (!s) {
       violation("StringGetCString was given a nil string.");
-      return "";
+      return const_cast<char *>("");
     }
     StringRec *rec = liveString(s, "StringGetCString");
-    return rec ? rec->storage.data() : "";
+    return rec ? rec->storage.data() : const_cast<char *>("");
   });
 }
 

@@ -32,49 +32,51 @@ const char *iconvNameOf(const char *encodingName) {
 
 }  // namespace
 
-REALtextData *REALGetTextData(RuntimeText t, const char *encodingName, bool zeroTerminate) {
-  return guarded("REALGetTextData", static_cast<REALtextData *>(nullptr), [&]() -> REALtextData * {
+REALtextData *PluginGetTextData(REALtext t, const char *encodingName, RBBoolean allowLossyConversion) {
+  return guarded("PluginGetTextData", static_cast<REALtextData *>(nullptr), [&]() -> REALtextData * {
     if (!t) return nullptr;
     if (!encodingName) {
-      violation("REALGetTextData was given no encoding name.");
+      violation("PluginGetTextData was given no encoding name.");
       return nullptr;
     }
-    ObjectRec *rec = liveObject(t, "REALGetTextData");
+    ObjectRec *rec = liveObject(t, "PluginGetTextData");
     if (!rec) return nullptr;
     if (!isA(*rec, "Text")) {
-      violation("REALGetTextData was given an object of class " + rec->cls->name + ", not a Text.");
+      violation("PluginGetTextData was given an object of class " + rec->cls->name + ", not a Text.");
       return nullptr;
     }
     const char *iconvName = iconvNameOf(encodingName);
     if (!iconvName) return nullptr;
     auto converted = convertNamed(rec->text, "UTF-8", iconvName);
+    if (!converted && allowLossyConversion) converted = convertNamed(rec->text, "UTF-8", (std::string(iconvName) + "//TRANSLIT").c_str());
     if (!converted) return nullptr;
     auto data = std::make_unique<DataRec>();
-    // Without a terminator the buffer ends at the last byte (one unread byte
-    // for empty text, so that data is never null).
-    size_t size = converted->size() + (zeroTerminate ? 4 : 0);
-    data->buffer.assign(std::max<size_t>(size, 1), zeroTerminate ? '\0' : '\xDD');
+    // The bytes are not terminated: one unread guard byte follows them, so
+    // that data is never null and a reader looking for a zero is caught.
+    data->buffer.assign(converted->size() + 1, '\xDD');
     if (!converted->empty()) std::memcpy(data->buffer.data(), converted->data(), converted->size());
-    data->textRecord = std::make_unique<REALtextData>(REALtextData{data->buffer.data(), converted->size(), data.get()});
+    data->encodingName = encodingName;
+    data->textRecord = std::make_unique<REALtextData>(
+        REALtextData{data->buffer.data(), converted->size(), data->encodingName.c_str()});
     REALtextData *record = data->textRecord.get();
     state().textData[record] = std::move(data);
     return record;
   });
 }
 
-void REALDisposeTextData(REALtextData *data) {
-  guardedVoid("REALDisposeTextData", [&] {
+void PluginDisposeTextData(REALtextData *data) {
+  guardedVoid("PluginDisposeTextData", [&] {
     if (!data) {
-      violation("REALDisposeTextData was given no record.");
+      violation("PluginDisposeTextData was given no record.");
       return;
     }
     auto it = state().textData.find(data);
     if (it == state().textData.end()) {
-      violation("REALDisposeTextData was given " + pointerText(data) + ", a record the host never gave.");
+      violation("PluginDisposeTextData was given " + pointerText(data) + ", a record the host never gave.");
       return;
     }
     if (!it->second->alive) {
-      violation("REALDisposeTextData was given " + pointerText(data) + ", a record already given back.");
+      violation("PluginDisposeTextData was given " + pointerText(data) + ", a record already given back.");
       return;
     }
     it->second->alive = false;
@@ -83,12 +85,14 @@ void REALDisposeTextData(REALtextData *data) {
   });
 }
 
-RuntimeText Host::makeText(std::string_view utf8) {
+void Host::releaseText(REALtext t) { standin::REALUnlockObject(reinterpret_cast<REALobject>(const_cast<RuntimeText *>(t))); }
+
+REALtext Host::makeText(std::string_view utf8) {
   HostLock lock(state().mutex);
   REALobject o = allocateObject(findClass("Text"), 0);
   if (!o) return nullptr;
   objectRec(o)->text = std::string(utf8);
-  return static_cast<RuntimeText>(o);
+  return reinterpret_cast<REALtext>(o);
 }
 
 }  // namespace standin

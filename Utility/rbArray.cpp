@@ -50,17 +50,17 @@ void Unlock(REALobject o) { REALUnlockObject(o); }
 
 // Numbers: copied in place, or through the host's typed getter and setter.
 template <typename H, typename V>
-void GetNumber(H a, int64_t index, V *out, void (*hostGet)(H, int64_t, V *)) {
+void GetNumber(H a, int64_t index, V *out, void (*hostGet)(REALarray, int64_t, V *)) {
   if (!Reachable(a, index, "REALGetArrayValue")) return;
   if (void *base = GetArrayBasePointer(a)) *out = Load<V>(base, index);
   else hostGet(a, index, out);
 }
 
 template <typename H, typename V, typename HV>
-void SetNumber(H a, int64_t index, V value, void (*hostSet)(HV, int64_t, V)) {
+void SetNumber(H a, int64_t index, V value, void (*hostSet)(REALarray, int64_t, HV)) {
   if (!Reachable(a, index, "REALSetArrayValue")) return;
   if (void *base = GetArrayBasePointer(a)) Store<V>(base, index, value);
-  else hostSet(AsArray<HV>(a), index, value);
+  else hostSet(a, index, static_cast<HV>(value));
 }
 
 // Handles read in place get a reference for the caller.
@@ -75,7 +75,7 @@ bool GetHandleInPlace(const void *base, int64_t index, V *out) {
 
 // String and Object: the host's getter writes through the caller's pointer.
 template <typename H, typename V>
-void GetHandle(H a, int64_t index, V *out, void (*hostGet)(H, int64_t, V *)) {
+void GetHandle(H a, int64_t index, V *out, void (*hostGet)(REALarray, int64_t, V *)) {
   if (!Reachable(a, index, "REALGetArrayValue")) return;
   if (!GetHandleInPlace(GetArrayBasePointer(a), index, out)) hostGet(a, index, out);
 }
@@ -249,14 +249,14 @@ REALstring REALGetArrayString(REALarrayString a, int64_t index) {
   if (!Reachable(a, index, "REALGetArrayString")) return nullptr;
   REALstring s = nullptr;
   if (GetHandleInPlace(GetArrayBasePointer(a), index, &s)) return s;
-  return REALGetArrayString(REALarray(a), index);
+  return REALGetArrayString(AsObject(a), index);
 }
 
 REALobject REALGetArrayObject(REALarrayObject a, int64_t index) {
   if (!Reachable(a, index, "REALGetArrayObject")) return nullptr;
   REALobject o = nullptr;
   if (GetHandleInPlace(GetArrayBasePointer(a), index, &o)) return o;
-  return REALGetArrayObject(REALarray(a), index);
+  return REALGetArrayObject(AsObject(a), index);
 }
 
 REALobject REALGetArrayVariant(REALarrayObject a, int64_t index) {
@@ -264,5 +264,5 @@ REALobject REALGetArrayVariant(REALarrayObject a, int64_t index) {
     if (getDebugging()) LogMessage("REALGetArrayVariant", "Array is nil");
     return nullptr;
   }
-  return REALGetArrayObject(REALarray(a), index);
+  return REALGetArrayObject(AsObject(a), index);
 }

@@ -112,7 +112,7 @@ void TestArray() {
   gDirectAccess.store(false, std::memory_order_relaxed);
   REALarrayInteger a = REALCreateArrayInteger(kTestUBound);
   TestArray(a);
-  if (a) REALUnlockObject(a);
+  if (a) REALUnlockObject(AsObject(a));
 }
 
 void TestArray(REALarrayInteger a) {

@@ -72,7 +72,7 @@ template <typename T, typename... R>
   requires((std::is_same_v<zkv_log::Printed<T>, zkv_log::Printed<R>> && ...) && sizeof...(R) < 10 &&
            !std::is_same_v<std::decay_t<T>, wchar_t *> && !std::is_same_v<std::decay_t<T>, const wchar_t *> &&
            // Host strings and Text values print their text (rbDebugText.h), never their address.
-           !std::is_same_v<std::decay_t<T>, REALstring> && !std::is_same_v<std::decay_t<T>, RuntimeText> &&
+           !std::is_same_v<std::decay_t<T>, REALstring> && !std::is_same_v<std::decay_t<T>, REALtext> &&
            requires { zkv_log::Conversion<zkv_log::Printed<T>>::spec; })
 void LogMessage(const char *label, T first, R... rest) {
   using P = zkv_log::Printed<T>;

@@ -1,5 +1,7 @@
 #include "rbDebugText.h"
 
+#include <climits>
+
 #include "rbDebug.h"
 #include "rbText.h"
 
@@ -13,12 +15,15 @@ void LogMessage(const char *label, REALstring s) {
   LogMessageX("%s%s %p: %s", kLogPrefix, LogText(label), static_cast<void *>(s), LogText(text.GetUTF8()));
 }
 
-void LogMessage(const char *label, RuntimeText t) {
+void LogMessage(const char *label, REALtext t) {
   REALtextData *bytes = t ? REALGetTextData(t, "utf-8", true) : nullptr;
   if (!bytes) {
-    LogMessageX("%s%s %p and no text", kLogPrefix, LogText(label), static_cast<void *>(t));
+    LogMessageX("%s%s %p and no text", kLogPrefix, LogText(label), static_cast<const void *>(t));
     return;
   }
-  LogMessageX("%s%s %p: %s", kLogPrefix, LogText(label), static_cast<void *>(t), LogText(bytes->data));
+  // The bytes need not end in a zero: print exactly size of them.
+  const int shown = bytes->size > INT_MAX ? INT_MAX : static_cast<int>(bytes->size);
+  LogMessageX("%s%s %p: %.*s", kLogPrefix, LogText(label), static_cast<const void *>(t), shown,
+              bytes->data ? static_cast<const char *>(bytes->data) : "");
   REALDisposeTextData(bytes);
 }

@@ -9,4 +9,4 @@ void LogMessage(REALstring s);
 // "<prefix><label> <handle>: <text as UTF-8>".
 void LogMessage(const char *label, REALstring s);
 // "<prefix><label> <handle>: <text>", or "... <handle> and no text".
-void LogMessage(const char *label, RuntimeText t);
+void LogMessage(const char *label, REALtext t);

@@ -26,7 +26,7 @@ namespace {
 // views from its own bytes.
 void ServeOwnBytes(rbText &t) {
   size_t count = 0;
-  const char *bytes = REALGetStringContents(t.text, &count);
+  const char *bytes = static_cast<const char *>(REALGetStringContents(t.text, &count));
   if (!bytes) return;
   const int first = t.encoding == kREALTextEncodingASCII ? kViewASCII : kViewUTF8;
   for (int v = first; v <= kViewUTF8; ++v) {
@@ -189,7 +189,7 @@ static const char *HostBytes(REALstring text, bool borrowed, const void *view, i
     return static_cast<const char *>(view);
   }
   *count = 0;
-  return text ? REALGetStringContents(text, count) : nullptr;
+  return text ? static_cast<const char *>(REALGetStringContents(text, count)) : nullptr;
 }
 
 bool rbText::HoldsBorrowedUTF8() const {

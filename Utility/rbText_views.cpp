@@ -104,7 +104,7 @@ void rbText::ConvertSingleByte(int view) {
     // A marking just now has set this view up already.
     if (markedBefore) {
       size_t count = 0;
-      BorrowHostBytes(view, REALGetStringContents(text, &count), count);
+      BorrowHostBytes(view, static_cast<const char *>(REALGetStringContents(text, &count)), count);
     }
     return;
   }

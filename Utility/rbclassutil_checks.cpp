@@ -20,13 +20,13 @@ void CheckAttributes(const char *className, const char *memberName, const REALat
   if (!list || count == 0) return;
   for (size_t i = 0; i < count; ++i) {
     const REALattribute &attribute = list[i];
-    if (!attribute.name) {
+    if (!attribute.mName) {
       LogMessageX("Error: %s.%s has an attribute without name! Index: %d", LogText(className), LogText(memberName),
                   Printed(i));
     }
-    if (!attribute.value) {
+    if (!attribute.mValue) {
       LogMessageX("Error: %s.%s has an attribute without value! Name: %s Index: %d", LogText(className),
-                  LogText(memberName), LogText(attribute.name), Printed(i));
+                  LogText(memberName), LogText(attribute.mName), Printed(i));
     }
   }
 }
@@ -169,7 +169,7 @@ void CheckDelegates(const char *className, const REALdelegate *list, size_t coun
   const DeclaredTexts &texts = kDelegateTexts;
   CheckList(texts.outOfRange, texts.missing, className, list, count, [&](const REALdelegate &delegate, size_t i) {
     CheckDeclaration(texts, className, delegate, i);
-    if (delegate.flags == 0) {
+    if (delegate.mFlags == 0) {
       LogMessageX("Warning: The delegate %s.%s has 0 for flags.", LogText(className), LogText(delegate.declaration));
     }
     CheckEntryAttributes(texts, className, delegate);

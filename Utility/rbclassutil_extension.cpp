@@ -76,7 +76,7 @@ REALmethodDefinition BuiltMethod(const REALmethodDefinition &source, REALproc ha
   REALmethodDefinition built = {};
   built.function = handler;
   built.declaration = declaration;
-  built.flags = source.flags | rbclassutil::kBuiltMethodScope;
+  built.mFlags = source.mFlags | rbclassutil::kBuiltMethodScope;
   built.attributeCount = source.attributeCount;
   built.attributes = source.attributes;
   return built;

@@ -31,7 +31,7 @@ template <typename Record>
 void FixList(Record *list, int64_t count) {
   if (!list || count <= 0) return;
   const double hostVersion = REALHostVersion();
-  for (int64_t i = 0; i < count; ++i) list[i].flags = FixedFlags(list[i].flags, hostVersion);
+  for (int64_t i = 0; i < count; ++i) rbclassutil::FlagsOf(list[i]) = FixedFlags(rbclassutil::FlagsOf(list[i]), hostVersion);
 }
 
 int64_t SignedCount(size_t count) { return static_cast<int64_t>(count); }
@@ -44,14 +44,14 @@ void ProtectList(Record *list, size_t count, const char *nilMessage) {
     return;
   }
   for (size_t i = 0; i < count; ++i) {
-    if ((list[i].flags & rbclassutil::kScopeMask) == 0) list[i].flags |= 0x40;
+    if ((rbclassutil::FlagsOf(list[i]) & rbclassutil::kScopeMask) == 0) rbclassutil::FlagsOf(list[i]) |= 0x40;
   }
 }
 
 }  // namespace
 
 void FixFlags(REALmethodDefinition *method, const char * /*className*/) {
-  if (method) method->flags = FixedFlags(method->flags, REALHostVersion());
+  if (method) method->mFlags = FixedFlags(method->mFlags, REALHostVersion());
 }
 
 void FixFlags(REALmethodDefinition *methods, int64_t count, const char * /*className*/) { FixList(methods, count); }
@@ -63,7 +63,7 @@ void FixFlags(REALproperty *properties, int64_t count, const char * /*className*
 void FixFlags(REALclassDefinition *definition) {
   if (!definition) return;
   REALclassDefinition &c = *definition;
-  c.flags = FixedFlags(c.flags, REALHostVersion());
+  c.mFlags = FixedFlags(c.mFlags, REALHostVersion());
   FixFlags(c.methods, SignedCount(c.methodCount), c.name);
   FixFlags(c.sharedMethods, SignedCount(c.sharedMethodCount), c.name);
   FixFlags(c.properties, SignedCount(c.propertyCount), c.name);

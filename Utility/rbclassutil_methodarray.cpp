@@ -17,7 +17,7 @@ void RegisterGlobalsModule(const REALmethodDefinition *methods, size_t count) {
   if (!module.AllocateDefinition() || !module.AllocateMethods(count)) return;
   for (size_t i = 0; i < count; ++i) {
     module.methods()[i] = methods[i];
-    module.methods()[i].flags |= rbclassutil::kBuiltMethodScope;
+    module.methods()[i].mFlags |= rbclassutil::kBuiltMethodScope;
   }
   module.Register(name);
 }

@@ -10,6 +10,17 @@
 
 namespace rbclassutil {
 
+// The flags field of each record kind: the host's records spell it two ways.
+inline uint32_t &FlagsOf(REALmethodDefinition &r) { return r.mFlags; }
+inline uint32_t FlagsOf(const REALmethodDefinition &r) { return r.mFlags; }
+inline uint32_t &FlagsOf(REALproperty &r) { return r.flags; }
+inline uint32_t FlagsOf(const REALproperty &r) { return r.flags; }
+inline uint32_t &FlagsOf(REALenum &r) { return r.mFlags; }
+inline uint32_t &FlagsOf(REALdelegate &r) { return r.mFlags; }
+inline uint32_t &FlagsOf(REALconstant &r) { return r.mFlags; }
+inline uint32_t &FlagsOf(REALstructure &r) { return r.mFlags; }
+
+
 // Largest list a check examines.
 constexpr size_t kMaxListCount = 10000;
 // Largest attribute, enum or member list of a record.

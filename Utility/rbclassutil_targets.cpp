@@ -46,7 +46,7 @@ bool IsDebuggingProperty(const REALproperty &property) {
 void ReportMethods(const char *text, const char *owner, const REALmethodDefinition *list, size_t count, Want want) {
   if (!list) return;
   for (size_t i = 0; i < count; ++i) {
-    if (Reported(list[i].flags, want)) LogMessage(text, owner, list[i].declaration);
+    if (Reported(list[i].mFlags, want)) LogMessage(text, owner, list[i].declaration);
   }
 }
 
@@ -80,7 +80,8 @@ void ReportMembers(const MemberLists &lists, const TargetMessages &texts, Want w
                    spareDebugging);
 }
 
-MemberLists ListsOf(const REALcontrolLayout &control) {
+template <typename Behaviour>
+MemberLists ListsOf(const REALcontrolRecord<Behaviour> &control) {
   return {control.name,          control.methods,          control.methodCount,
           control.sharedMethods, control.sharedMethodCount, control.properties,
           control.propertyCount, control.sharedProperties,  control.sharedPropertyCount};
@@ -118,7 +119,7 @@ void CheckInstanceOffsets(const char *owner, const REALproperty *list, size_t co
 void CheckTargetFlags(const REALclassDefinition *definition) {
   if (!definition) return;
   const REALclassDefinition &c = *definition;
-  if (ConsoleUnsafe(c.flags)) {
+  if (ConsoleUnsafe(c.mFlags)) {
     const MemberLists lists = {c.name,          c.methods,          c.methodCount,
                                c.sharedMethods, c.sharedMethodCount, c.properties,
                                c.propertyCount, c.sharedProperties,  c.sharedPropertyCount};

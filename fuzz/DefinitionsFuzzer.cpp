@@ -60,15 +60,15 @@ class Arena {
   }
   REALattribute *Attributes(size_t *count) {
     return List<REALattribute>(count, [&](REALattribute &a) {
-      a.name = Text();
-      a.value = Text();
+      a.mName = Text();
+      a.mValue = Text();
     });
   }
   void Method(REALmethodDefinition &m) {
     m.function = Proc(false);
     m.setterFunction = in_.Byte() & 1 ? &Handler : nullptr;
     m.declaration = Text();
-    m.flags = in_.U32();
+    m.mFlags = in_.U32();
     m.attributes = Attributes(&m.attributeCount);
   }
   void Property(REALproperty &p) {
@@ -104,7 +104,7 @@ class Arena {
   REALdelegate *Delegates(size_t *count) {
     return List<REALdelegate>(count, [&](REALdelegate &d) {
       d.declaration = Text();
-      d.flags = in_.Byte() & 1 ? 0 : in_.U32();
+      d.mFlags = in_.Byte() & 1 ? 0 : in_.U32();
       d.attributes = Attributes(&d.attributeCount);
     });
   }
@@ -124,7 +124,7 @@ class Arena {
     c->sharedProperties = Properties(&c->sharedPropertyCount);
     c->sharedMethods = Methods(&c->sharedMethodCount);
     c->delegates = Delegates(&c->delegateCount);
-    c->flags = in_.U32();
+    c->mFlags = in_.U32();
     return c;
   }
   REALmoduleDefinition *Module() {

@@ -15,7 +15,7 @@ std::vector<Owner> ownersOf(const RunReport &report) {
       case What::ClassExtension:
         o.kind = r.what == What::Class ? Owner::Kind::Class : Owner::Kind::Extension;
         o.cls = static_cast<const REALclassDefinition *>(r.record);
-        o.flags = o.cls->flags;
+        o.flags = o.cls->mFlags;
         break;
       case What::Module:
         o.kind = Owner::Kind::Module;
@@ -25,7 +25,7 @@ std::vector<Owner> ownersOf(const RunReport &report) {
       case What::Method:
         o.kind = Owner::Kind::Global;
         o.method = static_cast<const REALmethodDefinition *>(r.record);
-        o.flags = o.method->flags;
+        o.flags = o.method->mFlags;
         break;
       case What::Control:
         o.kind = Owner::Kind::Control;

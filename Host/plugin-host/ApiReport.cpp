@@ -27,7 +27,7 @@ json list(const T *items, size_t count, F &&each) {
 }
 
 json attributes(const REALattribute *a, size_t n) {
-  return list(a, n, [](const REALattribute &x) { return json{{"name", text(x.name)}, {"value", text(x.value)}}; });
+  return list(a, n, [](const REALattribute &x) { return json{{"name", text(x.mName)}, {"value", text(x.mValue)}}; });
 }
 
 std::string access(const REALproperty &p) {
@@ -48,7 +48,7 @@ json properties(const REALproperty *p, size_t n) {
 json methods(const REALmethodDefinition *m, size_t n) {
   return list(m, n, [](const REALmethodDefinition &x) {
     return json{{"declaration", text(x.declaration)},
-                {"flags", hex(x.flags)},
+                {"flags", hex(x.mFlags)},
                 {"hasSetter", x.setterFunction != nullptr},
                 {"attributes", attributes(x.attributes, x.attributeCount)}};
   });
@@ -67,7 +67,7 @@ json classJson(const REALclassDefinition &d, const char *kind) {
               {"name", text(d.name)},
               {"super", d.superName ? json(d.superName) : json(nullptr)},
               {"dataSize", d.dataSize},
-              {"flags", hex(d.flags)},
+              {"flags", hex(d.mFlags)},
               {"properties", properties(d.properties, d.propertyCount)},
               {"methods", methods(d.methods, d.methodCount)},
               {"sharedProperties", properties(d.sharedProperties, d.sharedPropertyCount)},
@@ -110,7 +110,7 @@ json registrationJson(const standin::Registration &r) {
     case What::Module: out = moduleJson(*static_cast<const REALmoduleDefinition *>(r.record)); break;
     case What::Method: {
       const auto &m = *static_cast<const REALmethodDefinition *>(r.record);
-      out = json{{"kind", "method"}, {"declaration", text(m.declaration)}, {"flags", hex(m.flags)},
+      out = json{{"kind", "method"}, {"declaration", text(m.declaration)}, {"flags", hex(m.mFlags)},
                  {"attributes", attributes(m.attributes, m.attributeCount)}};
       break;
     }

@@ -44,8 +44,8 @@ std::string attributes(const REALattribute *a, size_t n) {
   if (!a || !n) return "";
   std::string out;
   for (size_t i = 0; i < n; ++i)
-    out += (i ? ", " : "") + std::string(a[i].name ? a[i].name : "(null)") +
-           (a[i].value && *a[i].value ? "=" + std::string(a[i].value) : "");
+    out += (i ? ", " : "") + std::string(a[i].mName ? a[i].mName : "(null)") +
+           (a[i].mValue && *a[i].mValue ? "=" + std::string(a[i].mValue) : "");
   return cell(out);
 }
 
@@ -146,7 +146,7 @@ void methods(std::ostringstream &out, const REALmethodDefinition *list, size_t n
              bool instance) {
   for (size_t i = 0; list && i < n; ++i) {
     const REALmethodDefinition &m = list[i];
-    row(out, kind, code(m.declaration) + (m.setterFunction ? " (with setter)" : ""), hex(m.flags),
+    row(out, kind, code(m.declaration) + (m.setterFunction ? " (with setter)" : ""), hex(m.mFlags),
         attributes(m.attributes, m.attributeCount), observeMethod(m, o, instance));
   }
 }
@@ -166,7 +166,7 @@ void classSection(std::ostringstream &out, const Owner &o, const REALclassDefini
   if (!extension)
     out << "Super class: " << (d.superName ? "`" + cell(d.superName) + "`" : std::string("none")) << " · data size "
         << d.dataSize << " · ";
-  out << "flags " << hex(d.flags) << " · record version " << o.version;
+  out << "flags " << hex(d.mFlags) << " · record version " << o.version;
   std::string attrs = attributes(d.attributes, d.attributeCount);
   if (!attrs.empty()) out << " · attributes: " << attrs;
   out << "\n\n";

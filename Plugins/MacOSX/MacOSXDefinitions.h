@@ -32,7 +32,7 @@ enum class Access { ReadOnly, ReadWrite };
 
 // A property the host reads (and writes, if it may) straight from the
 // instance data at offset, with its standard accessors.
-inline REALproperty InstanceProperty(const char *name, const char *type, uint32_t flags, intptr_t offset,
+inline REALproperty InstanceProperty(const char *name, const char *type, uint32_t flags, int32_t offset,
                                      Access access) {
   REALproc setter = access == Access::ReadWrite ? REALstandardAccessor() : nullptr;
   return {nullptr, name, type, flags, REALstandardAccessor(), setter, offset};

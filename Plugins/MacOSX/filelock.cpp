@@ -61,7 +61,7 @@ REALclassDefinition *PermissionsZKVDefinition() {
       .propertyCount = std::size(gProperties),
       .methods = Fresh(gMethods, kMethods),
       .methodCount = std::size(gMethods),
-      .flags = REALconsoleSafe,
+      .mFlags = REALconsoleSafe,
   };
   return &gDefinition;
 }

@@ -88,7 +88,7 @@ REALclassDefinition *FolderChangedNotificationZKVDefinition() {
       .eventCount = std::size(gEvents),
       .attributes = gAttributes,
       .attributeCount = std::size(gAttributes),
-      .flags = REALTargetDesktop,
+      .mFlags = REALTargetDesktop,
   };
   return &gDefinition;
 }

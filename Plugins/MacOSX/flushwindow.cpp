@@ -35,7 +35,7 @@ REALclassDefinition *Extension(REALclassDefinition &definition, REALmethodDefini
       .name = className,
       .methods = Fresh(methods, kMethods),
       .methodCount = N,
-      .flags = REALTargetDesktop,
+      .mFlags = REALTargetDesktop,
   };
   return &definition;
 }

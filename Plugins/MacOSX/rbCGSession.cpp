@@ -56,7 +56,7 @@ REALclassDefinition *CGSessionZKVDefinition() {
       .destructor = Handler(CGSessionClose),
       .properties = Fresh(gProperties, kProperties),
       .propertyCount = std::size(gProperties),
-      .flags = REALconsoleSafe,
+      .mFlags = REALconsoleSafe,
   };
   return &gDefinition;
 }

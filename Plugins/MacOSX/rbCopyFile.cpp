@@ -161,9 +161,9 @@ REALclassDefinition *CopyFileZKVDefinition() {
       .eventCount = std::size(gEvents),
       .constants = gConstants,
       .constantCount = std::size(gConstants),
+      .mFlags = REALconsoleSafe,
       .sharedMethods = Fresh(gSharedMethods, kSharedMethods),
       .sharedMethodCount = std::size(gSharedMethods),
-      .flags = REALconsoleSafe,
   };
   return &gDefinition;
 }

@@ -95,9 +95,9 @@ REALclassDefinition *MemoryStatisticsZKVDefinition() {
       .propertyCount = std::size(gProperties),
       .methods = Fresh(gMethods, kMethods),
       .methodCount = std::size(gMethods),
+      .mFlags = REALconsoleSafe,
       .sharedMethods = Fresh(gSharedMethods, kSharedMethods),
       .sharedMethodCount = std::size(gSharedMethods),
-      .flags = REALconsoleSafe,
   };
   return &gDefinition;
 }

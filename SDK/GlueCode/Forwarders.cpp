@@ -1,125 +1,93 @@
-// The SDK functions: each forwards to its host entry unchanged, or answers
-// 0, false or nil (doing nothing) when the host lacks the entry.
+// The SDK functions: each reaches its host entry as REALhostEntries.h says,
+// or answers 0, false or nil (doing nothing) when the host lacks the entry.
 #include <cstring>
 
 #include "GlueEntries.h"
 #include "REALplugin.h"
 
-using zkv_glue::Call;
-using zkv_glue::CallVoid;
 using zkv_glue::Entry;
+using zkv_glue::Find;
 
-// --- Registration ---
+// --- Entries forwarded unchanged ---
 
-void REALRegisterClass(REALclassDefinition *d) { CallVoid(Entry::RegisterClass, d); }
-void REALRegisterClassExtension(REALclassDefinition *d) { CallVoid(Entry::RegisterClassExtension, d); }
-void REALRegisterModule(REALmoduleDefinition *d) { CallVoid(Entry::RegisterModule, d); }
-void REALRegisterMethod(REALmethodDefinition *d) { CallVoid(Entry::RegisterMethod, d); }
-void REALRegisterInterface(REALinterfaceDefinition *d) { CallVoid(Entry::RegisterInterface, d); }
-void REALRegisterControl(REALcontrol *d) { CallVoid(Entry::RegisterControl, d); }
-void REALRegisterDBCursor(REALdbCursorDefinition *d) { CallVoid(Entry::RegisterDBCursor, d); }
-void REALRegisterDBEngine(REALdbEngineDefinition *d) { CallVoid(Entry::RegisterDBEngine, d); }
-bool REALinRuntime() { return Call(Entry::InRuntime, false); }
+// A void row's neutral: nothing to answer.
+#define ZKV_VOID_NEUTRAL zkv_glue::NoValue{}
+#define ZKV_FORWARD(Unused, SR, F, E, ER, P, A, N) \
+  SR F P { return zkv_glue::Forward<SR, Entry::E>(N ZKV_COMMA_ARGUMENTS A); }
+#define ZKV_COMMA_ARGUMENTS(...) __VA_OPT__(, ) __VA_ARGS__
+ZKV_FORWARDED_ENTRIES(ZKV_FORWARD, _)
+#undef ZKV_FORWARD
+#undef ZKV_VOID_NEUTRAL
+#undef ZKV_COMMA_ARGUMENTS
 
-// --- Strings ---
+// --- Typed array entries: the host answers a function for the array ---
 
-REALstring REALBuildString(const char *data, int32_t byteLength) {
-  return Call(Entry::BuildString, REALstring(nullptr), data, byteLength);
-}
-REALstring REALBuildStringWithEncoding(const char *data, int32_t byteLength, uint32_t encoding) {
-  return Call(Entry::BuildStringWithEncoding, REALstring(nullptr), data, byteLength, encoding);
-}
-REALstring REALConvertString(REALstring s, uint32_t encoding) {
-  return Call(Entry::ConvertString, REALstring(nullptr), s, encoding);
-}
-uint32_t REALGetStringEncoding(REALstring s) { return Call(Entry::GetStringEncoding, uint32_t(0), s); }
-void REALSetStringEncoding(REALstring s, uint32_t encoding) { CallVoid(Entry::SetStringEncoding, s, encoding); }
-REALstring REALAddStrings(REALstring a, REALstring b) { return Call(Entry::AddStrings, REALstring(nullptr), a, b); }
-bool REALGetStringData(REALstring s, uint32_t encoding, REALstringData *out) {
-  return Call(Entry::GetStringData, false, s, encoding, out);
-}
-void REALDisposeStringData(REALstringData *data) { CallVoid(Entry::DisposeStringData, data); }
-void REALLockString(REALstring s) { CallVoid(Entry::LockString, s); }
-void REALUnlockString(REALstring s) { CallVoid(Entry::UnlockString, s); }
-REALtextData *REALGetTextData(RuntimeText t, const char *encodingName, bool zeroTerminate) {
-  return Call(Entry::GetTextData, static_cast<REALtextData *>(nullptr), t, encodingName, zeroTerminate);
-}
-void REALDisposeTextData(REALtextData *data) { CallVoid(Entry::DisposeTextData, data); }
+namespace {
 
-const char *REALGetStringContents(REALstring s, size_t *byteCount) {
+template <typename HostV, typename V> HostV ToHost(V value) {
+  if constexpr (std::is_same_v<V, bool>) return value ? 1 : 0;
+  else return value;
+}
+
+template <typename V, typename HostV> V FromHost(HostV value) {
+  if constexpr (std::is_same_v<V, bool>) return value != 0;
+  else return value;
+}
+
+}  // namespace
+
+#define ZKV_ARRAY_FORWARD(Unused, op, T, V, HostV)                                                       \
+  void REAL##op##ArrayValue##T(REALarray a, RBInteger index, ZKV_ARRAY_VALUE_PARAMETER(op, V) value) { \
+    ZKV_ARRAY_FORWARD_##op(T, V, HostV)                                                                 \
+  }
+#define ZKV_ARRAY_FUNCTION(op, T, HostV)                                                  \
+  auto proc = Find<Entry::Plugin##T##Array##op##Proc>();                                 \
+  if (!proc) return;                                                                     \
+  auto fn = reinterpret_cast<ZKV_ARRAY_HOST_FUNCTION(op, HostV)>(proc(a));               \
+  if (!fn) return;
+#define ZKV_ARRAY_FORWARD_Get(T, V, HostV) \
+  if (!value) return;                      \
+  ZKV_ARRAY_FUNCTION(Get, T, HostV)        \
+  *value = FromHost<V>(fn(a, index));
+#define ZKV_ARRAY_FORWARD_Set(T, V, HostV) \
+  ZKV_ARRAY_FUNCTION(Set, T, HostV)        \
+  fn(a, ToHost<HostV>(value), index);
+#define ZKV_ARRAY_FORWARD_Insert(T, V, HostV) \
+  ZKV_ARRAY_FUNCTION(Insert, T, HostV)        \
+  fn(a, index, ToHost<HostV>(value));
+ZKV_ARRAY_VALUE_ENTRIES(ZKV_ARRAY_FORWARD, _)
+#undef ZKV_ARRAY_FORWARD
+#undef ZKV_ARRAY_FUNCTION
+#undef ZKV_ARRAY_FORWARD_Get
+#undef ZKV_ARRAY_FORWARD_Set
+#undef ZKV_ARRAY_FORWARD_Insert
+
+// --- Entries with a protocol of their own ---
+
+void *REALGetStringContents(REALstring s, size_t *byteCount) {
   if (byteCount) *byteCount = 0;
   if (!s) return nullptr;
-  const char *bytes = Call(Entry::StringGetCString, static_cast<const char *>(nullptr), s);
-  if (!bytes || !byteCount) return bytes;  // no count without bytes to count
-  using LenB = int64_t (*)(REALstring);
-  if (auto lenB = reinterpret_cast<LenB>(zkv_glue::ResolveFrameworkMethod(zkv_glue::FrameworkMethod::LenB))) {
-    const int64_t count = lenB(s);
+  auto cString = Find<Entry::StringGetCString>();
+  const char *bytes = cString ? static_cast<const char *>(cString(s)) : nullptr;
+  if (!bytes || !byteCount) return const_cast<char *>(bytes);  // no count without bytes to count
+  if (auto lenB = REALframework::LenB()) {
+    const RBInteger count = lenB(s);
     *byteCount = count > 0 ? static_cast<size_t>(count) : 0;
   }
   // Without an answer from LenB the bytes still end at their zero byte. A
   // count of 0 beside text made the text read as empty: judged ASCII, its
   // views disagreeing with their data.
   if (*byteCount == 0) *byteCount = std::strlen(bytes);
-  return bytes;
+  return const_cast<char *>(bytes);
 }
 
-// --- Objects and properties ---
-
-REALobject REALnewInstance(const char *className) { return Call(Entry::NewInstance, REALobject(nullptr), className); }
-REALclassRef REALGetClassRef(const char *className) {
-  return Call(Entry::GetClassRef, REALclassRef(nullptr), className);
-}
-bool REALObjectIsA(REALobject o, REALclassRef c) { return Call(Entry::ObjectIsA, false, o, c); }
-void REALLockObject(REALobject o) { CallVoid(Entry::LockObject, o); }
-void REALUnlockObject(REALobject o) { CallVoid(Entry::UnlockObject, o); }
-void *REALLoadObjectMethod(REALobject o, const char *declaration) {
-  return Call(Entry::LoadObjectMethod, static_cast<void *>(nullptr), o, declaration);
-}
 void *REALLoadFrameworkMethod(const char *declaration) {
-  return Call(Entry::LoadFrameworkMethod, static_cast<void *>(nullptr), declaration);
+  auto load = Find<Entry::REALLoadGlobalMethod>();
+  return load ? load(nullptr, declaration) : nullptr;
 }
+
 REALobject REALCallFunctionWithExceptionHandler(void (*f)(void *), void *data) {
-  using Handler = REALobject (*)(void (*)(void *), void *);
-  if (auto call = zkv_glue::Find<Handler>(Entry::CallFunctionWithExceptionHandler)) return call(f, data);
+  if (auto call = Find<Entry::PluginCallFunctionWithExceptionHandler>()) return call(f, data);
   f(data);
   return nullptr;
 }
-bool REALGetPropValueString(REALobject o, const char *name, REALstring *out) {
-  return Call(Entry::GetPropValueString, false, o, name, out);
-}
-bool REALGetPropValueInteger(REALobject o, const char *name, int64_t *out) {
-  return Call(Entry::GetPropValueInteger, false, o, name, out);
-}
-bool REALSetPropValueString(REALobject o, const char *name, REALstring value) {
-  return Call(Entry::SetPropValueString, false, o, name, value);
-}
-bool REALSetPropValueInteger(REALobject o, const char *name, int64_t value) {
-  return Call(Entry::SetPropValueInteger, false, o, name, value);
-}
-void REALRaiseException(REALobject exception) { CallVoid(Entry::RaiseException, exception); }
-void REALYieldToRB() { CallVoid(Entry::YieldToRB); }
-
-// --- Memory blocks and folder items ---
-
-void *REALMemoryBlockGetPtr(REALmemoryBlock m) { return Call(Entry::MemoryBlockGetPtr, static_cast<void *>(nullptr), m); }
-int64_t REALMemoryBlockGetSize(REALmemoryBlock m) { return Call(Entry::MemoryBlockGetSize, int64_t(0), m); }
-REALmemoryBlock REALPtrToMemoryBlock(void *address) {
-  return Call(Entry::PtrToMemoryBlock, REALmemoryBlock(nullptr), address);
-}
-REALstring REALpathFromFolderItem(REALfolderItem f) { return Call(Entry::PathFromFolderItem, REALstring(nullptr), f); }
-
-// --- Arrays ---
-
-// Every array entry of REALarrayEntries.h; nil, 0 or nothing without the entry.
-#define ZKV_FORWARD_ARRAY(A, name, R, parameters, arguments) \
-  R REAL##name parameters { return Call(Entry::name, R(), ZKV_FORWARD_UNPACK arguments); }
-#define ZKV_FORWARD_UNPACK(...) __VA_ARGS__
-#define ZKV_FORWARD_ARRAY_VALUE(A, op, T, H, V)                                             \
-  void REAL##op##ArrayValue##T(H a, int64_t index, ZKV_ARRAY_VALUE_PARAMETER(op, V) value) { \
-    CallVoid(Entry::op##ArrayValue##T, a, index, value);                                     \
-  }
-ZKV_ARRAY_ENTRIES(ZKV_FORWARD_ARRAY, _)
-ZKV_ARRAY_VALUE_ENTRIES(ZKV_FORWARD_ARRAY_VALUE, _)
-#undef ZKV_FORWARD_ARRAY
-#undef ZKV_FORWARD_UNPACK
-#undef ZKV_FORWARD_ARRAY_VALUE

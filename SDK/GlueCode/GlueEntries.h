@@ -1,73 +1,27 @@
-// The table of host entries the glue reaches: one slot per entry, found by
-// name through the resolver on first use and cached.
+// The glue's table of host entries: one slot per entry of REALhostEntries.h,
+// found by name through the resolver on first use and kept.
 #pragma once
 
 #include <atomic>
+#include <type_traits>
 
-#include "REALarrayEntries.h"
+#include "REALplugin.h"
 
 namespace zkv_glue {
 
-// Every host entry the library uses: the SDK function's slot and the name the
-// host resolves.
-#define ZKV_HOST_ENTRIES(X)                                                        \
-  X(RegisterClass, "PluginRegisterClass")                                          \
-  X(RegisterClassExtension, "PluginRegisterClassExtension")                        \
-  X(RegisterModule, "PluginRegisterModule")                                        \
-  X(RegisterMethod, "PluginRegisterMethod")                                        \
-  X(RegisterInterface, "PluginRegisterInterface")                                  \
-  X(RegisterControl, "PluginRegisterControl")                                      \
-  X(RegisterDBCursor, "PluginRegisterDBCursor")                                    \
-  X(RegisterDBEngine, "PluginRegisterDBEngine")                                    \
-  X(GetRBVersion, "REALGetRBVersion")                                              \
-  X(RegisterPluginVersion, "RegisterPluginVersion")                                \
-  X(InRuntime, "REALinRuntime")                                                    \
-  X(BuildString, "REALBuildString")                                                \
-  X(BuildStringWithEncoding, "REALBuildStringWithEncoding")                        \
-  X(ConvertString, "REALConvertString")                                            \
-  X(GetStringEncoding, "REALGetStringEncoding")                                    \
-  X(SetStringEncoding, "REALSetStringEncoding")                                    \
-  X(AddStrings, "RuntimeAddString")                                                \
-  X(GetStringData, "REALGetStringData")                                            \
-  X(DisposeStringData, "REALDisposeStringData")                                    \
-  X(StringGetCString, "StringGetCString")                                          \
-  X(LockString, "REALLockString")                                                  \
-  X(UnlockString, "REALUnlockString")                                              \
-  X(GetTextData, "REALGetTextData")                                                \
-  X(DisposeTextData, "REALDisposeTextData")                                        \
-  X(NewInstance, "PluginNewInstance")                                              \
-  X(GetClassRef, "REALGetClassRef")                                                \
-  X(ObjectIsA, "REALObjectIsA")                                                    \
-  X(LockObject, "REALLockObject")                                                  \
-  X(UnlockObject, "REALUnlockObject")                                              \
-  X(LoadObjectMethod, "REALLoadObjectMethod")                                      \
-  X(LoadFrameworkMethod, "REALLoadFrameworkMethod")                                \
-  X(CallFunctionWithExceptionHandler, "REALCallFunctionWithExceptionHandler")      \
-  X(GetPropValueString, "REALGetPropValueString")                                  \
-  X(GetPropValueInteger, "REALGetPropValueInteger")                                \
-  X(SetPropValueString, "REALSetPropValueString")                                  \
-  X(SetPropValueInteger, "REALSetPropValueInteger")                                \
-  X(RaiseException, "RuntimeRaiseException")                                       \
-  X(YieldToRB, "REALYieldToRB")                                                    \
-  X(MemoryBlockGetPtr, "REALMemoryBlockGetPtr")                                    \
-  X(MemoryBlockGetSize, "REALMemoryBlockGetSize")                                  \
-  X(PtrToMemoryBlock, "REALPtrToMemoryBlock")                                      \
-  X(PathFromFolderItem, "REALpathFromFolderItem")                                  \
-  ZKV_GLUE_ARRAY_ENTRIES(X)
-
-// The array entries of REALarrayEntries.h: slot and host name.
-#define ZKV_GLUE_ARRAY_ENTRY(X, name, ...) X(name, "REAL" #name)
-#define ZKV_GLUE_ARRAY_VALUE_ENTRY(X, op, T, ...) X(op##ArrayValue##T, "REAL" #op "ArrayValue" #T)
-#define ZKV_GLUE_ARRAY_ENTRIES(X)                    \
-  ZKV_ARRAY_ENTRIES(ZKV_GLUE_ARRAY_ENTRY, X)         \
-  ZKV_ARRAY_VALUE_ENTRIES(ZKV_GLUE_ARRAY_VALUE_ENTRY, X)
-
 enum class Entry {
-#define ZKV_ENTRY_ID(id, name) id,
-  ZKV_HOST_ENTRIES(ZKV_ENTRY_ID)
+#define ZKV_ENTRY_ID(E, ER, P) E,
+  ZKV_ALL_HOST_ENTRIES(ZKV_ENTRY_ID)
 #undef ZKV_ENTRY_ID
   Count
 };
+
+// The C signature of each entry, as a function pointer type.
+template <Entry> struct EntrySignature;
+#define ZKV_ENTRY_SIGNATURE(E, ER, P) \
+  template <> struct EntrySignature<Entry::E> { using type = ER(*) P; };
+ZKV_ALL_HOST_ENTRIES(ZKV_ENTRY_SIGNATURE)
+#undef ZKV_ENTRY_SIGNATURE
 
 using Resolver = void *(*)(const char *entryName);
 
@@ -75,29 +29,33 @@ using Resolver = void *(*)(const char *entryName);
 // (addresses of an earlier resolver are not kept).
 void SetResolver(Resolver resolver);
 
-// The entry's address: the cached one, or the resolver's answer (cached when
-// found; looked up again next time when not). Null without a resolver.
+// Empties the framework methods' slots (FrameworkMethods.cpp).
+void ForgetFrameworkMethods();
+
+// The entry's address: the kept one, or the resolver's answer (kept when
+// found; asked again next time when not). Null without a resolver.
 void *Resolve(Entry entry);
 
-// Framework methods the glue itself calls, found by declaration.
-enum class FrameworkMethod { LenB, Count };
-
-// The method's address: the cached one, or the host's answer to
-// REALLoadFrameworkMethod (cached when found). Null when the host lacks it.
-void *ResolveFrameworkMethod(FrameworkMethod method);
-
-// The entry's address as the function type F.
-template <typename F> F Find(Entry entry) { return reinterpret_cast<F>(Resolve(entry)); }
-
-// Calls the entry with args, or answers neutral when the host lacks it.
-template <typename R, typename... A> R Call(Entry entry, R neutral, A... args) {
-  auto fn = Find<R (*)(A...)>(entry);
-  return fn ? fn(args...) : neutral;
+// The entry's address with its C signature, or null.
+template <Entry E> typename EntrySignature<E>::type Find() {
+  return reinterpret_cast<typename EntrySignature<E>::type>(Resolve(E));
 }
 
-// Calls a void entry with args; does nothing when the host lacks it.
-template <typename... A> void CallVoid(Entry entry, A... args) {
-  if (auto fn = Find<void (*)(A...)>(entry)) fn(args...);
+// The empty neutral of a void forward.
+struct NoValue {};
+
+// Calls the entry with args and answers its result as R, or neutral when
+// the host lacks the entry.
+template <typename R, Entry E, typename N, typename... A> R Forward(N neutral, A... args) {
+  auto fn = Find<E>();
+  if constexpr (std::is_void_v<R>) {
+    (void)neutral;
+    if (fn) fn(args...);
+  } else {
+    if (!fn) return R(neutral);
+    if constexpr (std::is_same_v<R, bool>) return fn(args...) != 0;
+    else return fn(args...);
+  }
 }
 
 }  // namespace zkv_glue

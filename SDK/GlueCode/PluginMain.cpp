@@ -29,12 +29,10 @@ extern "C" void REALPluginMain(void *(*resolver)(const char *entryName)) {
   try {
     zkv_glue::SetResolver(resolver);
     gHostVersion = 0.0;
-    if (resolver) {
-      if (auto getVersion = zkv_glue::Find<double (*)()>(zkv_glue::Entry::GetRBVersion)) gHostVersion = getVersion();
-    }
+    if (resolver) gHostVersion = REALGetRBVersion();
     gRecordVersion = RecordVersionFor(gHostVersion);
     if (!resolver) return;
-    zkv_glue::CallVoid(zkv_glue::Entry::RegisterPluginVersion, gRecordVersion);
+    if (auto announce = zkv_glue::Find<zkv_glue::Entry::RegisterPluginVersion>()) announce(gRecordVersion);
     PluginEntry();
   } catch (...) {
     LogMessageX("Error: start-up failed with a C++ exception.");

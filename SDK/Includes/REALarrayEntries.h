@@ -1,13 +1,14 @@
-// The array part of the host contract, written once: the typed handles and
-// every array entry with its signature. The SDK header, the glue's slots and
-// forwarders and the stand-in host all expand these lists, so an entry added
-// here reaches all of them. Append new lines at the end of a list only.
+// The array part of the host contract, written once: the library's typed
+// handles and every typed array entry. The SDK header, the glue and the
+// stand-in host all expand these lists, so an entry added here reaches all
+// of them. Append new lines at the end of a list only.
 //
 // Macros only: expand them where REALplugin.h's handle types are visible.
 #pragma once
 
-// The typed array handles, one per element type: X(A, suffix) names the
-// struct _REALarray<suffix> and the handle REALarray<suffix>.
+// The library's typed array handles, one per element type: X(A, suffix) names
+// the struct _REALarray<suffix> and the handle REALarray<suffix>. The host
+// knows only REALarray.
 #define ZKV_ARRAY_HANDLE_TYPES(X, A) \
   X(A, Integer)                      \
   X(A, Int8)                         \
@@ -33,70 +34,75 @@
   X(A, DateTime)                     \
   X(A, Ptr)
 
-// The untyped array entries: X(A, name, result, (parameters), (arguments)).
-// The SDK function and the host entry are both "REAL" name.
-#define ZKV_ARRAY_ENTRIES(X, A)                                                                          \
-  X(A, CreateArray, REALarray, (int32_t elementType, int64_t upperBound), (elementType, upperBound)) \
-  X(A, GetArrayUBound, int64_t, (REALarray a), (a))                                                      \
-  X(A, GetArrayString, REALstring, (REALarray a, int64_t index), (a, index))                             \
-  X(A, GetArrayObject, REALobject, (REALarray a, int64_t index), (a, index))
+// The typed entries: X(A, op, Type, V, HostV), A passed through. op is Get, Set or Insert; V the
+// SDK function's value type, HostV the one of the function the host answers.
+//
+// The SDK function is REAL<op>ArrayValue<Type>, with
+//   void (REALarray a, RBInteger index, V *out)     for Get
+//   void (REALarray a, RBInteger index, V value)    for Set and Insert.
+// Its host entry is "Plugin<Type>Array<op>Proc", void *(REALarray): on every
+// call it answers a function for that array (null when it has none):
+//   HostV (REALarray a, RBInteger index)            for Get
+//   void (REALarray a, HostV value, RBInteger index) for Set: value first
+//   void (REALarray a, RBInteger index, HostV value) for Insert.
+// Int8 values are plain char as the host types them (signed on x86-64,
+// unsigned on aarch64: the same byte).
+#define ZKV_ARRAY_VALUE_ENTRIES(X, A)                \
+  X(A, Get, Integer, RBInteger, RBInteger)           \
+  X(A, Set, Integer, RBInteger, RBInteger)           \
+  X(A, Insert, Integer, RBInteger, RBInteger)        \
+  X(A, Set, Int8, char, char)                        \
+  X(A, Insert, Int8, char, char)                     \
+  X(A, Set, UInt8, unsigned char, unsigned char)     \
+  X(A, Insert, UInt8, unsigned char, unsigned char)  \
+  X(A, Get, Int16, int16_t, int16_t)                 \
+  X(A, Set, Int16, int16_t, int16_t)                 \
+  X(A, Insert, Int16, int16_t, int16_t)              \
+  X(A, Get, UInt16, uint16_t, uint16_t)              \
+  X(A, Set, UInt16, uint16_t, uint16_t)              \
+  X(A, Insert, UInt16, uint16_t, uint16_t)           \
+  X(A, Get, Int32, int32_t, int32_t)                 \
+  X(A, Set, Int32, int32_t, int32_t)                 \
+  X(A, Insert, Int32, int32_t, int32_t)              \
+  X(A, Get, UInt32, uint32_t, uint32_t)              \
+  X(A, Set, UInt32, uint32_t, uint32_t)              \
+  X(A, Insert, UInt32, uint32_t, uint32_t)           \
+  X(A, Get, Int64, RBInt64, RBInt64)                 \
+  X(A, Set, Int64, RBInt64, RBInt64)                 \
+  X(A, Insert, Int64, RBInt64, RBInt64)              \
+  X(A, Get, UInt64, RBUInt64, RBUInt64)              \
+  X(A, Set, UInt64, RBUInt64, RBUInt64)              \
+  X(A, Insert, UInt64, RBUInt64, RBUInt64)           \
+  X(A, Get, Boolean, bool, RBBoolean)                \
+  X(A, Insert, Boolean, bool, RBBoolean)             \
+  X(A, Get, Single, float, float)                    \
+  X(A, Set, Single, float, float)                    \
+  X(A, Insert, Single, float, float)                 \
+  X(A, Get, Double, double, double)                  \
+  X(A, Set, Double, double, double)                  \
+  X(A, Insert, Double, double, double)               \
+  X(A, Get, Currency, REALcurrency, REALcurrency)    \
+  X(A, Get, Color, RBColor, RBColor)                 \
+  X(A, Get, String, REALstring, REALstring)          \
+  X(A, Set, String, REALstring, REALstring)          \
+  X(A, Insert, String, REALstring, REALstring)       \
+  X(A, Get, Object, REALobject, REALobject)          \
+  X(A, Set, Object, REALobject, REALobject)          \
+  X(A, Insert, Object, REALobject, REALobject)
 
-// The per-type entries: X(A, op, suffix, handle, value). op is Get, Set or
-// Insert; the SDK function and the host entry are both
-// "REAL" op "ArrayValue" suffix, with the signature
-//   void (handle a, int64_t index, value *out)    for Get
-//   void (handle a, int64_t index, value value)   for Set and Insert.
-#define ZKV_ARRAY_VALUE_ENTRIES(X, A)                       \
-  X(A, Get, Integer, REALarrayInteger, int64_t)             \
-  X(A, Set, Integer, REALarrayInteger, int64_t)             \
-  X(A, Insert, Integer, REALarrayInteger, int64_t)          \
-  X(A, Set, Int8, REALarrayInt8, int8_t)                    \
-  X(A, Insert, Int8, REALarrayInt8, int8_t)                 \
-  X(A, Set, UInt8, REALarrayUInt8, uint8_t)                 \
-  X(A, Insert, UInt8, REALarrayUInt8, uint8_t)              \
-  X(A, Get, Int16, REALarrayInt16, int16_t)                 \
-  X(A, Set, Int16, REALarrayInt16, int16_t)                 \
-  X(A, Insert, Int16, REALarrayInt16, int16_t)              \
-  X(A, Get, UInt16, REALarrayUInt16, uint16_t)              \
-  X(A, Set, UInt16, REALarrayUInt16, uint16_t)              \
-  X(A, Insert, UInt16, REALarrayUInt16, uint16_t)           \
-  X(A, Get, Int32, REALarrayInt32, int32_t)                 \
-  X(A, Set, Int32, REALarrayInt32, int32_t)                 \
-  X(A, Insert, Int32, REALarrayInt32, int32_t)              \
-  X(A, Get, UInt32, REALarrayUInt32, uint32_t)              \
-  X(A, Set, UInt32, REALarrayUInt32, uint32_t)              \
-  X(A, Insert, UInt32, REALarrayUInt32, uint32_t)           \
-  X(A, Get, Int64, REALarrayInt64, int64_t)                 \
-  X(A, Set, Int64, REALarrayInt64, int64_t)                 \
-  X(A, Insert, Int64, REALarrayInt64, int64_t)              \
-  X(A, Get, UInt64, REALarrayUInt64, uint64_t)              \
-  X(A, Set, UInt64, REALarrayUInt64, uint64_t)              \
-  X(A, Insert, UInt64, REALarrayUInt64, uint64_t)           \
-  X(A, Get, Boolean, REALarrayBoolean, bool)                \
-  X(A, Insert, Boolean, REALarrayBoolean, bool)             \
-  X(A, Get, Single, REALarraySingle, float)                 \
-  X(A, Set, Single, REALarraySingle, float)                 \
-  X(A, Insert, Single, REALarraySingle, float)              \
-  X(A, Get, Double, REALarrayDouble, double)                \
-  X(A, Set, Double, REALarrayDouble, double)                \
-  X(A, Insert, Double, REALarrayDouble, double)             \
-  X(A, Get, Currency, REALarrayCurrency, int64_t)           \
-  X(A, Get, Color, REALarrayColor, uint32_t)                \
-  X(A, Get, String, REALarrayString, REALstring)            \
-  X(A, Set, String, REALarrayString, REALstring)            \
-  X(A, Insert, String, REALarrayString, REALstring)         \
-  X(A, Get, Object, REALarrayObject, REALobject)            \
-  X(A, Set, Object, REALarrayObject, REALobject)            \
-  X(A, Insert, Object, REALarrayObject, REALobject)
-
-// The value parameter of a per-type entry: ZKV_ARRAY_VALUE_PARAMETER(op, value).
+// The SDK function's value parameter: ZKV_ARRAY_VALUE_PARAMETER(op, V).
 #define ZKV_ARRAY_VALUE_PARAMETER(op, V) ZKV_ARRAY_VALUE_PARAMETER_##op(V)
 #define ZKV_ARRAY_VALUE_PARAMETER_Get(V) V *
 #define ZKV_ARRAY_VALUE_PARAMETER_Set(V) V
 #define ZKV_ARRAY_VALUE_PARAMETER_Insert(V) V
 
-// Declares an entry of either list under its SDK name (for the header and
-// the host's entry list); A is unused.
-#define ZKV_ARRAY_DECLARE_ENTRY(A, name, R, parameters, arguments) R REAL##name parameters;
-#define ZKV_ARRAY_DECLARE_VALUE_ENTRY(A, op, T, H, V) \
-  void REAL##op##ArrayValue##T(H, int64_t, ZKV_ARRAY_VALUE_PARAMETER(op, V));
+// The type of the function the host answers for an array:
+// ZKV_ARRAY_HOST_FUNCTION(op, HostV).
+#define ZKV_ARRAY_HOST_FUNCTION(op, HostV) ZKV_ARRAY_HOST_FUNCTION_##op(HostV)
+#define ZKV_ARRAY_HOST_FUNCTION_Get(HostV) HostV (*)(REALarray, RBInteger)
+#define ZKV_ARRAY_HOST_FUNCTION_Set(HostV) void (*)(REALarray, HostV, RBInteger)
+#define ZKV_ARRAY_HOST_FUNCTION_Insert(HostV) void (*)(REALarray, RBInteger, HostV)
+
+// Declares the SDK function of a typed entry.
+#define ZKV_DECLARE_ARRAY_VALUE_ENTRY(Unused, op, T, V, HostV) \
+  void REAL##op##ArrayValue##T(REALarray a, RBInteger index, ZKV_ARRAY_VALUE_PARAMETER(op, V));

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "ArrayReferences.h"
 #include "PluginFixture.h"
 #include "rbArray.h"
 

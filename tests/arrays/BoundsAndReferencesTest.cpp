@@ -42,7 +42,7 @@ class BoundsTable : public ArrayPathTest, public testing::WithParamInterface<Bou
     EXPECT_EQ(raised->message, c.message) << what;
     EXPECT_EQ(raised->errorNumber, 0);
     // Only the bounds were asked for: nothing was read or written.
-    for (const auto &call : host.takeArrayCalls()) EXPECT_EQ(call.first, "REALGetArrayUBound") << what;
+    for (const auto &call : host.takeArrayCalls()) EXPECT_EQ(call.first, "RuntimeUBound") << what;
     for (REALobject a : {REALobject(numbers), REALobject(strings), REALobject(objects)}) REALUnlockObject(a);
   }
 };
@@ -64,10 +64,10 @@ TEST_P(BoundsTable, GetSetAndReadersRaiseAndTouchNothing) {
   ExpectRaised("REALGetArrayInt", [&](REALarrayInteger a, REALarrayString, REALarrayObject) {
     EXPECT_EQ(REALGetArrayInt(a, index), 0);
   });
-  ExpectRaised("REALGetArrayString", [&](REALarrayInteger, REALarrayString s, REALarrayObject) {
+  ExpectRaised("RuntimeDirectReadStringArray", [&](REALarrayInteger, REALarrayString s, REALarrayObject) {
     EXPECT_EQ(REALGetArrayString(s, index), nullptr);
   });
-  ExpectRaised("REALGetArrayObject", [&](REALarrayInteger, REALarrayString, REALarrayObject o) {
+  ExpectRaised("RuntimeDirectReadObjectArray", [&](REALarrayInteger, REALarrayString, REALarrayObject o) {
     EXPECT_EQ(REALGetArrayObject(o, index), nullptr);
   });
 }
@@ -160,8 +160,8 @@ TEST_F(ReferenceTest, SettingASlotToTheHandleItHoldsKeepsItAlive) {
   REALUnlockObject(strings);  // the array's end gives the last one back
   REALUnlockObject(objects);
   const auto calls = host.takeArrayCalls();
-  EXPECT_EQ(Calls(calls, "REALSetArrayValueString"), kDirect ? 0 : 2);
-  EXPECT_EQ(Calls(calls, "REALSetArrayValueObject"), kDirect ? 0 : 3);
+  EXPECT_EQ(Calls(calls, "PluginStringArraySetProc"), kDirect ? 0 : 2);
+  EXPECT_EQ(Calls(calls, "PluginObjectArraySetProc"), kDirect ? 0 : 3);
 }
 
 TEST_F(ReferenceTest, ReadHandlesCarryAReferenceForTheCaller) {

@@ -136,106 +136,106 @@ const ElementCase kElementCases[] = {
     {"Integer", [](standin::Host &h) {
        Check<REALarrayInteger, int64_t>(
            h, &REALCreateArrayInteger,
-           kAll("REALGetArrayValueInteger", "REALSetArrayValueInteger", "REALInsertArrayValueInteger"),
+           kAll("PluginIntegerArrayGetProc", "PluginIntegerArraySetProc", "PluginIntegerArrayInsertProc"),
            {INT64_MIN, -1, INT64_MAX});
      }},
     {"Int8", [](standin::Host &h) {
        Check<REALarrayInt8, int8_t>(
-           h, &REALCreateArrayInt8, {false, true, true, true, "-", "REALSetArrayValueInt8", "REALInsertArrayValueInt8"},
+           h, &REALCreateArrayInt8, {false, true, true, true, "-", "PluginInt8ArraySetProc", "PluginInt8ArrayInsertProc"},
            {-128, -1, 127});
      }},
     {"UInt8", [](standin::Host &h) {
        Check<REALarrayUInt8, uint8_t>(
            h, &REALCreateArrayUInt8,
-           {false, true, true, true, "-", "REALSetArrayValueUInt8", "REALInsertArrayValueUInt8"}, {0, 128, 255});
+           {false, true, true, true, "-", "PluginUInt8ArraySetProc", "PluginUInt8ArrayInsertProc"}, {0, 128, 255});
      }},
     {"Int16", [](standin::Host &h) {
        Check<REALarrayInt16, int16_t>(
-           h, &REALCreateArrayInt16, kAll("REALGetArrayValueInt16", "REALSetArrayValueInt16", "REALInsertArrayValueInt16"),
+           h, &REALCreateArrayInt16, kAll("PluginInt16ArrayGetProc", "PluginInt16ArraySetProc", "PluginInt16ArrayInsertProc"),
            {-32768, -1, 32767});
      }},
     {"UInt16", [](standin::Host &h) {
        Check<REALarrayUInt16, uint16_t>(
            h, &REALCreateArrayUInt16,
-           kAll("REALGetArrayValueUInt16", "REALSetArrayValueUInt16", "REALInsertArrayValueUInt16"), {1, 0x8000, 0xFFFF});
+           kAll("PluginUInt16ArrayGetProc", "PluginUInt16ArraySetProc", "PluginUInt16ArrayInsertProc"), {1, 0x8000, 0xFFFF});
      }},
     {"Int32", [](standin::Host &h) {
        Check<REALarrayInt32, int32_t>(
-           h, &REALCreateArrayInt32, kAll("REALGetArrayValueInt32", "REALSetArrayValueInt32", "REALInsertArrayValueInt32"),
+           h, &REALCreateArrayInt32, kAll("PluginInt32ArrayGetProc", "PluginInt32ArraySetProc", "PluginInt32ArrayInsertProc"),
            {INT32_MIN, -1, INT32_MAX});
      }},
     {"UInt32", [](standin::Host &h) {
        Check<REALarrayUInt32, uint32_t>(
            h, &REALCreateArrayUInt32,
-           kAll("REALGetArrayValueUInt32", "REALSetArrayValueUInt32", "REALInsertArrayValueUInt32"),
+           kAll("PluginUInt32ArrayGetProc", "PluginUInt32ArraySetProc", "PluginUInt32ArrayInsertProc"),
            {1, 0x80000000u, 0xFFFFFFFFu});
      }},
     {"Int64", [](standin::Host &h) {
        Check<REALarrayInt64, int64_t>(
-           h, &REALCreateArrayInt64, kAll("REALGetArrayValueInt64", "REALSetArrayValueInt64", "REALInsertArrayValueInt64"),
+           h, &REALCreateArrayInt64, kAll("PluginInt64ArrayGetProc", "PluginInt64ArraySetProc", "PluginInt64ArrayInsertProc"),
            {INT64_MIN, 5, INT64_MAX});
      }},
     {"UInt64", [](standin::Host &h) {
        Check<REALarrayUInt64, uint64_t>(
            h, &REALCreateArrayUInt64,
-           kAll("REALGetArrayValueUInt64", "REALSetArrayValueUInt64", "REALInsertArrayValueUInt64"),
+           kAll("PluginUInt64ArrayGetProc", "PluginUInt64ArraySetProc", "PluginUInt64ArrayInsertProc"),
            {1, uint64_t(1) << 63, UINT64_MAX});
      }},
     {"Boolean", [](standin::Host &h) {
        Check<REALarrayBoolean, int8_t>(
            h, &REALCreateArrayBoolean,
-           kAll("REALGetArrayValueBoolean", "REALSetArrayValueInt8", "REALInsertArrayValueBoolean"), {0, 1, 1});
+           kAll("PluginBooleanArrayGetProc", "PluginInt8ArraySetProc", "PluginBooleanArrayInsertProc"), {0, 1, 1});
      }},
     {"Single", [](standin::Host &h) {
        Check<REALarraySingle, float>(
            h, &REALCreateArraySingle,
-           kAll("REALGetArrayValueSingle", "REALSetArrayValueSingle", "REALInsertArrayValueSingle"), {-1.5f, 0.25f, 3e38f});
+           kAll("PluginSingleArrayGetProc", "PluginSingleArraySetProc", "PluginSingleArrayInsertProc"), {-1.5f, 0.25f, 3e38f});
      }},
     {"Double", [](standin::Host &h) {
        Check<REALarrayDouble, double>(
            h, &REALCreateArrayDouble,
-           kAll("REALGetArrayValueDouble", "REALSetArrayValueDouble", "REALInsertArrayValueDouble"), {-1e300, 0.5, 1e-300});
+           kAll("PluginDoubleArrayGetProc", "PluginDoubleArraySetProc", "PluginDoubleArrayInsertProc"), {-1e300, 0.5, 1e-300});
      }},
     {"String", [](standin::Host &h) {
        Check<REALarrayString, REALstring>(
            h, &REALCreateArrayString,
-           kAll("REALGetArrayValueString", "REALSetArrayValueString", "REALInsertArrayValueString"),
+           kAll("PluginStringArrayGetProc", "PluginStringArraySetProc", "PluginStringArrayInsertProc"),
            {h.makeString("a", kREALTextEncodingUTF8), h.makeString("b", kREALTextEncodingUTF8), nullptr});
      }},
     {"Object", [](standin::Host &h) {
        Check<REALarrayObject, REALobject>(
            h, &REALCreateArrayObject,
-           kAll("REALGetArrayValueObject", "REALSetArrayValueObject", "REALInsertArrayValueObject"),
+           kAll("PluginObjectArrayGetProc", "PluginObjectArraySetProc", "PluginObjectArrayInsertProc"),
            {h.newInstance("Dictionary"), nullptr, h.newInstance("Date")});
      }},
     {"FolderItem", [](standin::Host &h) {
        Check<REALarrayFolderitem, REALfolderItem>(
            h, &REALCreateArrayFolderItem,
-           kAll("REALGetArrayValueObject", "REALSetArrayValueObject", "REALInsertArrayValueObject"),
+           kAll("PluginObjectArrayGetProc", "PluginObjectArraySetProc", "PluginObjectArrayInsertProc"),
            {h.makeFolderItem("/tmp/a"), h.makeFolderItem("/tmp/b"), nullptr});
      }},
     {"MemoryBlock", [](standin::Host &h) {
        Check<REALarrayMemoryBlock, REALmemoryBlock>(
            h, &REALCreateArrayMemoryBlock,
-           {true, false, true, true, "REALGetArrayValueObject", "REALSetArrayValueObject", "REALInsertArrayValueObject"},
+           {true, false, true, true, "PluginObjectArrayGetProc", "PluginObjectArraySetProc", "PluginObjectArrayInsertProc"},
            {h.makeMemoryBlock(1), nullptr, h.makeMemoryBlock(2)});
      }},
     {"Dictionary", [](standin::Host &h) {
        Check<REALarrayDictionary, REALdictionary>(
            h, &REALCreateArrayDictionary,
-           kAll("REALGetArrayValueObject", "REALSetArrayValueObject", "REALInsertArrayValueObject"),
+           kAll("PluginObjectArrayGetProc", "PluginObjectArraySetProc", "PluginObjectArrayInsertProc"),
            {Object<REALdictionary>(h, "Dictionary"), Object<REALdictionary>(h, "Dictionary"), nullptr});
      }},
     {"Date", [](standin::Host &h) {
        Check<REALarrayDate, REALdate>(
            h, &REALCreateArrayDate,
-           {true, true, true, false, "REALGetArrayValueObject", "REALSetArrayValueObject", "REALInsertArrayValueObject"},
+           {true, true, true, false, "PluginObjectArrayGetProc", "PluginObjectArraySetProc", "PluginObjectArrayInsertProc"},
            {Object<REALdate>(h, "Date"), nullptr, Object<REALdate>(h, "Date")});
      }},
     {"DateTime", [](standin::Host &h) {
        Check<REALarrayDateTime, REALdateTime>(
            h, &REALCreateArrayDateTime,
-           {true, true, true, false, "REALGetArrayValueObject", "REALSetArrayValueObject", "REALInsertArrayValueObject"},
+           {true, true, true, false, "PluginObjectArrayGetProc", "PluginObjectArraySetProc", "PluginObjectArrayInsertProc"},
            {Object<REALdateTime>(h, "DateTime"), Object<REALdateTime>(h, "DateTime"), nullptr});
      }},
 };
@@ -258,8 +258,8 @@ TEST_F(ElementTypeTest, CurrencyAndColorReadIntegerStorage) {
   EXPECT_EQ(amount, -1234567890123);
   EXPECT_EQ(color, 0x00FF8040u);
   const auto calls = host.takeArrayCalls();
-  EXPECT_EQ(Calls(calls, "REALGetArrayValueCurrency"), kDirect ? 0 : 1);
-  EXPECT_EQ(Calls(calls, "REALGetArrayValueColor"), kDirect ? 0 : 1);
+  EXPECT_EQ(Calls(calls, "PluginCurrencyArrayGetProc"), kDirect ? 0 : 1);
+  EXPECT_EQ(Calls(calls, "PluginColorArrayGetProc"), kDirect ? 0 : 1);
   REALUnlockObject(money);
   REALUnlockObject(colors);
 }
@@ -287,9 +287,9 @@ TEST_F(ElementTypeTest, DirectReadersTakeThePathOfTheGetters) {
   EXPECT_EQ(host.refCount(o), 4);
 
   const auto calls = host.takeArrayCalls();
-  EXPECT_EQ(Calls(calls, "REALGetArrayValueInteger"), kDirect ? 0 : 1);
-  EXPECT_EQ(Calls(calls, "REALGetArrayString"), kDirect ? 0 : 1);
-  EXPECT_EQ(Calls(calls, "REALGetArrayObject"), kDirect ? 1 : 2);  // the variant always asks the host
+  EXPECT_EQ(Calls(calls, "PluginIntegerArrayGetProc"), kDirect ? 0 : 1);
+  EXPECT_EQ(Calls(calls, "RuntimeDirectReadStringArray"), kDirect ? 0 : 1);
+  EXPECT_EQ(Calls(calls, "RuntimeDirectReadObjectArray"), kDirect ? 1 : 2);  // the variant always asks the host
   for (REALobject x : {gotObject, variant, o}) REALUnlockObject(x);
   for (REALstring x : {gotString, s}) REALUnlockString(x);
   for (REALobject x : {REALobject(numbers), REALobject(strings), REALobject(objects)}) REALUnlockObject(x);
@@ -301,7 +301,7 @@ TEST_F(ElementTypeTest, TextArraysAreCreatedWithTheirTypeCode) {
   ASSERT_NE(texts, nullptr);
   EXPECT_EQ(REALGetArrayUBound(texts), 3);
   EXPECT_EQ(GetArrayBasePointer(texts) != nullptr, kDirect);
-  EXPECT_EQ(StoredElement<RuntimeText>(texts, 3), nullptr);
+  EXPECT_EQ(StoredElement<REALtext>(texts, 3), nullptr);
   REALUnlockObject(texts);
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "ArrayReferences.h"
 #include "PluginFixture.h"
 #include "rbArray.h"
 
@@ -75,7 +76,7 @@ TEST_P(SelfTestTable, DecidesOnceWithItsLine) {
     REALSetArrayValue(a, 4, int64_t(-3));
     EXPECT_EQ(REALGetArrayInt(a, 4), -3);
     const auto calls = host.takeArrayCalls();
-    EXPECT_EQ(calls.count("REALSetArrayValueInteger"), c.direct ? 0u : 1u);
+    EXPECT_EQ(calls.count("PluginIntegerArraySetProc"), c.direct ? 0u : 1u);
   }
   REALUnlockObject(a);
 }
@@ -102,7 +103,7 @@ const SelfTestCase kSelfTestCases[] = {
     // allocated size behind it.
     {"OtherLayoutAt2021", Config(2021.0, [](standin::HostConfig &c) { c.otherArrayLayout = true; }), false,
      "DimensionCount wrong 5304284610561"},
-    {"HostSetterMissing", Config(2023.05, [](standin::HostConfig &c) { c.removed = {"REALSetArrayValueInteger"}; }),
+    {"HostSetterMissing", Config(2023.05, [](standin::HostConfig &c) { c.removed = {"PluginIntegerArraySetProc"}; }),
      false, "Index 0 failed 0"},
 };
 
@@ -124,7 +125,7 @@ class SelfTestAlone : public zkv_test::PluginTest {
 // no array left behind.
 TEST_F(SelfTestAlone, WithoutAnArrayTheTestFailsQuietly) {
   standin::HostConfig config;
-  config.removed = {"REALCreateArray"};
+  config.removed = {"RuntimeArrayCreateSingleDimBoundedArray"};
   StartPlugin(config, true);
   standin::HostConfig fresh;
   auto lines = zkv_test::LogLines([&] { EXPECT_EQ(GetArrayReferenceCount(nullptr), 0); });
@@ -157,7 +158,7 @@ TEST_F(SelfTestAlone, ThreadsTogetherStartTheTestOnce) {
   std::vector<std::thread> readers;
   for (int i = 0; i < 4; ++i) readers.emplace_back([a] { GetArrayBasePointer(a); });
   for (auto &t : readers) t.join();
-  EXPECT_EQ(host.takeArrayCalls()["REALCreateArray"], 1);
+  EXPECT_EQ(host.takeArrayCalls()["RuntimeArrayCreateSingleDimBoundedArray"], 1);
   EXPECT_NE(GetArrayBasePointer(a), nullptr);
   REALUnlockObject(a);
 }

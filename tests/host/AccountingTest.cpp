@@ -67,13 +67,13 @@ TEST_F(AccountingTest, HandlesTheHostNeverMadeAreViolations) {
 TEST_F(AccountingTest, StringDataRecordsAreGivenBackOnce) {
   REALstring s = standin::REALBuildStringWithEncoding("abc", 3, kREALTextEncodingUTF8);
   REALstringData data{};
-  ASSERT_TRUE(standin::REALGetStringData(s, kREALTextEncodingUTF16, &data));
+  ASSERT_TRUE(standin::PluginGetStringData(s, kREALTextEncodingUTF16, &data));
   EXPECT_EQ(host.live(Kind::StringData), 1u);
-  standin::REALDisposeStringData(&data);
+  standin::PluginDisposeStringData(&data);
   EXPECT_EQ(host.live(Kind::StringData), 0u);
-  standin::REALDisposeStringData(&data);
+  standin::PluginDisposeStringData(&data);
   REALstringData forged{"abc", 3, kREALTextEncodingUTF8, &forged};
-  standin::REALDisposeStringData(&forged);
+  standin::PluginDisposeStringData(&forged);
   EXPECT_THAT(host.violations(), ElementsAre(HasSubstr("already given back"), HasSubstr("never filled")));
   standin::REALUnlockString(s);
 }
@@ -91,7 +91,7 @@ TEST_F(AccountingTest, NilIsEmptyWhereTheContractAllowsIt) {
 TEST_F(AccountingTest, ResolverAnswersEntriesAndHonoursRemovedOnes) {
   EXPECT_EQ(Host::resolve("REALLockString"), reinterpret_cast<void *>(&standin::REALLockString));
   EXPECT_EQ(Host::resolve("RuntimeRaiseException"), reinterpret_cast<void *>(&standin::RuntimeRaiseException));
-  EXPECT_NE(Host::resolve("REALInsertArrayValueBoolean"), nullptr);
+  EXPECT_NE(Host::resolve("PluginBooleanArrayInsertProc"), nullptr);
   EXPECT_EQ(Host::resolve("NoSuchEntry"), nullptr);
   standin::HostConfig config;
   config.removed = {"REALLockString"};
@@ -113,10 +113,10 @@ TEST_F(AccountingTest, QuarantinedMemoryIsPoisonedAndResetStillFreesIt) {
   REALstring s = standin::REALBuildString("abc", 3);
   const char *bytes = standin::StringGetCString(s);
   REALobject o = standin::PluginNewInstance("Dictionary");
-  RuntimeText t = host.makeText("x");
-  REALtextData *data = standin::REALGetTextData(t, "utf-8", true);
+  REALtext t = host.makeText("x");
+  REALtextData *data = standin::PluginGetTextData(t, "utf-8", true);
   const char *textBytes = data->data;
-  standin::REALDisposeTextData(data);
+  standin::PluginDisposeTextData(data);
   standin::REALUnlockString(s);
   standin::REALUnlockObject(o);
   standin::REALUnlockObject(t);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "FreshHostTest.h"
+#include "HostArrayProtocol.h"
 #include "HostEntries.h"
 #include "StandinHost.h"
 
@@ -40,9 +41,9 @@ TEST_P(ArrayLayoutTest, FieldsLieAtTheDocumentedOffsets) {
   config.otherArrayLayout = l.otherLayout;
   if (l.versionEntryRemoved) config.removed = {"REALGetRBVersion"};
   Host::instance().reset(config);
-  REALarray a = standin::REALCreateArray(kTypeInt64, 1234);
-  standin::REALSetArrayValueInteger(static_cast<REALarrayInteger>(a), 0, 12345);
-  standin::REALSetArrayValueInteger(static_cast<REALarrayInteger>(a), 9, 123456);
+  REALarray a = viaHost::REALCreateArray(kTypeInt64, 1234);
+  viaHost::REALSetArrayValueInteger(static_cast<REALarrayInteger>(a), 0, 12345);
+  viaHost::REALSetArrayValueInteger(static_cast<REALarrayInteger>(a), 9, 123456);
   EXPECT_EQ(field<int64_t>(a, 24), 1);
   auto *data = field<int64_t *>(a, 56);
   ASSERT_NE(data, nullptr);
@@ -58,7 +59,7 @@ TEST_P(ArrayLayoutTest, FieldsLieAtTheDocumentedOffsets) {
     EXPECT_GE(field<int32_t>(a, 68), 1235);
     EXPECT_EQ(field<int32_t>(a, 76), 1234);
   }
-  standin::REALUnlockObject(a);
+  viaHost::REALUnlockObject(a);
   EXPECT_THAT(Host::instance().violations(), IsEmpty());
 }
 
@@ -74,36 +75,36 @@ INSTANTIATE_TEST_SUITE_P(Versions, ArrayLayoutTest,
 class ArrayTest : public host_test::FreshHostTest {};
 
 TEST_F(ArrayTest, InsertGrowsAndShiftsAndTheLayoutFollows) {
-  auto a = static_cast<REALarrayInt16>(standin::REALCreateArray(kTypeInt16, -1));
-  EXPECT_EQ(standin::REALGetArrayUBound(a), -1);
-  for (int16_t v : {10, 30}) standin::REALInsertArrayValueInt16(a, standin::REALGetArrayUBound(a) + 1, v);
-  standin::REALInsertArrayValueInt16(a, 1, 20);
-  EXPECT_EQ(standin::REALGetArrayUBound(a), 2);
+  auto a = static_cast<REALarrayInt16>(viaHost::REALCreateArray(kTypeInt16, -1));
+  EXPECT_EQ(viaHost::REALGetArrayUBound(a), -1);
+  for (int16_t v : {10, 30}) viaHost::REALInsertArrayValueInt16(a, viaHost::REALGetArrayUBound(a) + 1, v);
+  viaHost::REALInsertArrayValueInt16(a, 1, 20);
+  EXPECT_EQ(viaHost::REALGetArrayUBound(a), 2);
   EXPECT_EQ(field<int32_t>(a, 84), 2);
   auto *data = field<int16_t *>(a, 56);
   EXPECT_EQ(data[0], 10);
   EXPECT_EQ(data[1], 20);
   EXPECT_EQ(data[2], 30);
   int16_t out = 0;
-  standin::REALGetArrayValueInt16(a, 2, &out);
+  viaHost::REALGetArrayValueInt16(a, 2, &out);
   EXPECT_EQ(out, 30);
-  standin::REALUnlockObject(a);
+  viaHost::REALUnlockObject(a);
   EXPECT_THAT(host.violations(), IsEmpty());
 }
 
 TEST_F(ArrayTest, StringSlotsHoldAReferenceEach) {
-  auto a = static_cast<REALarrayString>(standin::REALCreateArray(kTypeString, 1));
+  auto a = static_cast<REALarrayString>(viaHost::REALCreateArray(kTypeString, 1));
   REALstring s = standin::REALBuildString("x", 1);
-  standin::REALSetArrayValueString(a, 0, s);
-  standin::REALInsertArrayValueString(a, 0, s);
+  viaHost::REALSetArrayValueString(a, 0, s);
+  viaHost::REALInsertArrayValueString(a, 0, s);
   EXPECT_EQ(host.refCount(s), 3);
-  REALstring got = standin::REALGetArrayString(a, 1);
+  REALstring got = viaHost::REALGetArrayString(a, 1);
   EXPECT_EQ(got, s);
   EXPECT_EQ(host.refCount(s), 4);
   standin::REALUnlockString(got);
-  standin::REALSetArrayValueString(a, 1, nullptr);  // overwriting releases
+  viaHost::REALSetArrayValueString(a, 1, nullptr);  // overwriting releases
   EXPECT_EQ(host.refCount(s), 2);
-  standin::REALUnlockObject(a);  // the array's death releases the rest
+  viaHost::REALUnlockObject(a);  // the array's death releases the rest
   EXPECT_EQ(host.refCount(s), 1);
   standin::REALUnlockString(s);
   EXPECT_EQ(host.live(standin::Kind::String), 0u);
@@ -111,105 +112,107 @@ TEST_F(ArrayTest, StringSlotsHoldAReferenceEach) {
 }
 
 TEST_F(ArrayTest, BooleanStorageIsOneByteAndReadsAsBool) {
-  auto a = static_cast<REALarrayBoolean>(standin::REALCreateArray(kTypeBoolean, 0));
-  standin::REALSetArrayValueInt8(reinterpret_cast<REALarrayInt8>(a), 0, 2);
-  standin::REALInsertArrayValueBoolean(a, 1, true);
+  auto a = static_cast<REALarrayBoolean>(viaHost::REALCreateArray(kTypeBoolean, 0));
+  viaHost::REALSetArrayValueInt8(reinterpret_cast<REALarrayInt8>(a), 0, 2);
+  viaHost::REALInsertArrayValueBoolean(a, 1, true);
   EXPECT_EQ(field<int8_t *>(a, 56)[0], 2);
   bool out = false;
-  standin::REALGetArrayValueBoolean(a, 0, &out);
+  viaHost::REALGetArrayValueBoolean(a, 0, &out);
   EXPECT_TRUE(out);
-  standin::REALUnlockObject(a);
+  viaHost::REALUnlockObject(a);
   EXPECT_THAT(host.violations(), IsEmpty());
 }
 
 TEST_F(ArrayTest, FaultsAreViolationsWithNeutralResults) {
-  auto a = static_cast<REALarrayInteger>(standin::REALCreateArray(kTypeInt64, 2));
+  auto a = static_cast<REALarrayInteger>(viaHost::REALCreateArray(kTypeInt64, 2));
   int64_t out = 7;
-  standin::REALGetArrayValueInteger(a, 3, &out);
+  viaHost::REALGetArrayValueInteger(a, 3, &out);
   EXPECT_EQ(out, 0);
-  standin::REALInsertArrayValueInteger(a, 5, 1);
+  viaHost::REALInsertArrayValueInteger(a, 5, 1);
   double d = 1;
-  standin::REALGetArrayValueDouble(reinterpret_cast<REALarrayDouble>(a), 0, &d);
-  EXPECT_EQ(standin::REALGetArrayUBound(nullptr), -1);
-  EXPECT_EQ(standin::REALCreateArray(99, 0), nullptr);
+  viaHost::REALGetArrayValueDouble(reinterpret_cast<REALarrayDouble>(a), 0, &d);
+  EXPECT_EQ(viaHost::REALGetArrayUBound(nullptr), -1);
+  EXPECT_EQ(viaHost::REALCreateArray(99, 0), nullptr);
   EXPECT_THAT(host.violations(),
               testing::ElementsAre(HasSubstr("index 3"), HasSubstr("index 5"), HasSubstr("element type 11"),
                                    HasSubstr("nil array"), HasSubstr("unknown element type")));
-  standin::REALUnlockObject(a);
+  viaHost::REALUnlockObject(a);
 }
 
 // The getters not reached through another test, each on a value that only
 // reads back right with the exact width and signedness.
 TEST_F(ArrayTest, EveryGetterReadsItsOwnStorage) {
   auto check = [&](int32_t type, auto set, auto get, auto value) {
-    REALarray a = standin::REALCreateArray(type, 0);
+    REALarray a = viaHost::REALCreateArray(type, 0);
     set(a, value);
     decltype(value) out{};
     get(a, &out);
     EXPECT_EQ(out, value) << "element type " << type;
-    standin::REALUnlockObject(a);
+    viaHost::REALUnlockObject(a);
   };
-  check(kTypeInt8, [](REALarray a, int8_t v) { standin::REALSetArrayValueInt8(reinterpret_cast<REALarrayInt8>(a), 0, v); },
+  check(kTypeInt8, [](REALarray a, int8_t v) { viaHost::REALSetArrayValueInt8(reinterpret_cast<REALarrayInt8>(a), 0, v); },
         [](REALarray a, int8_t *out) { *out = reinterpret_cast<int8_t *>(field<char *>(a, 56))[0]; }, int8_t(-5));
-  check(kTypeUInt8, [](REALarray a, uint8_t v) { standin::REALSetArrayValueUInt8(reinterpret_cast<REALarrayUInt8>(a), 0, v); },
+  check(kTypeUInt8, [](REALarray a, uint8_t v) { viaHost::REALSetArrayValueUInt8(reinterpret_cast<REALarrayUInt8>(a), 0, v); },
         [](REALarray a, uint8_t *out) { *out = reinterpret_cast<uint8_t *>(field<char *>(a, 56))[0]; }, uint8_t(250));
-  check(kTypeUInt32, [](REALarray a, uint32_t v) { standin::REALSetArrayValueUInt32(reinterpret_cast<REALarrayUInt32>(a), 0, v); },
-        [](REALarray a, uint32_t *out) { standin::REALGetArrayValueUInt32(reinterpret_cast<REALarrayUInt32>(a), 0, out); },
+  check(kTypeUInt32, [](REALarray a, uint32_t v) { viaHost::REALSetArrayValueUInt32(reinterpret_cast<REALarrayUInt32>(a), 0, v); },
+        [](REALarray a, uint32_t *out) { viaHost::REALGetArrayValueUInt32(reinterpret_cast<REALarrayUInt32>(a), 0, out); },
         uint32_t(0xFFFFFFF0u));
-  check(kTypeUInt64, [](REALarray a, uint64_t v) { standin::REALSetArrayValueUInt64(reinterpret_cast<REALarrayUInt64>(a), 0, v); },
-        [](REALarray a, uint64_t *out) { standin::REALGetArrayValueUInt64(reinterpret_cast<REALarrayUInt64>(a), 0, out); },
+  check(kTypeUInt64, [](REALarray a, uint64_t v) { viaHost::REALSetArrayValueUInt64(reinterpret_cast<REALarrayUInt64>(a), 0, v); },
+        [](REALarray a, uint64_t *out) { viaHost::REALGetArrayValueUInt64(reinterpret_cast<REALarrayUInt64>(a), 0, out); },
         uint64_t(0xFFFFFFFFFFFFFFF0ull));
-  check(kTypeSingle, [](REALarray a, float v) { standin::REALSetArrayValueSingle(reinterpret_cast<REALarraySingle>(a), 0, v); },
-        [](REALarray a, float *out) { standin::REALGetArrayValueSingle(reinterpret_cast<REALarraySingle>(a), 0, out); },
+  check(kTypeSingle, [](REALarray a, float v) { viaHost::REALSetArrayValueSingle(reinterpret_cast<REALarraySingle>(a), 0, v); },
+        [](REALarray a, float *out) { viaHost::REALGetArrayValueSingle(reinterpret_cast<REALarraySingle>(a), 0, out); },
         1.5f);
-  check(kTypeDouble, [](REALarray a, double v) { standin::REALSetArrayValueDouble(reinterpret_cast<REALarrayDouble>(a), 0, v); },
-        [](REALarray a, double *out) { standin::REALGetArrayValueDouble(reinterpret_cast<REALarrayDouble>(a), 0, out); },
+  check(kTypeDouble, [](REALarray a, double v) { viaHost::REALSetArrayValueDouble(reinterpret_cast<REALarrayDouble>(a), 0, v); },
+        [](REALarray a, double *out) { viaHost::REALGetArrayValueDouble(reinterpret_cast<REALarrayDouble>(a), 0, out); },
         -2.25);
-  check(kTypeInt64, [](REALarray a, int64_t v) { standin::REALSetArrayValueInt64(reinterpret_cast<REALarrayInt64>(a), 0, v); },
-        [](REALarray a, int64_t *out) { standin::REALGetArrayValueCurrency(reinterpret_cast<REALarrayCurrency>(a), 0, out); },
+  check(kTypeInt64, [](REALarray a, int64_t v) { viaHost::REALSetArrayValueInt64(reinterpret_cast<REALarrayInt64>(a), 0, v); },
+        [](REALarray a, int64_t *out) { viaHost::REALGetArrayValueCurrency(reinterpret_cast<REALarrayCurrency>(a), 0, out); },
         int64_t(-123456789012));
-  check(kTypeUInt32, [](REALarray a, uint32_t v) { standin::REALSetArrayValueUInt32(reinterpret_cast<REALarrayUInt32>(a), 0, v); },
-        [](REALarray a, uint32_t *out) { standin::REALGetArrayValueColor(reinterpret_cast<REALarrayColor>(a), 0, out); },
+  check(kTypeUInt32, [](REALarray a, uint32_t v) { viaHost::REALSetArrayValueUInt32(reinterpret_cast<REALarrayUInt32>(a), 0, v); },
+        [](REALarray a, uint32_t *out) { viaHost::REALGetArrayValueColor(reinterpret_cast<REALarrayColor>(a), 0, out); },
         uint32_t(0x00FF8040u));
   // Inserts of the same types land at the end.
-  auto bytes = static_cast<REALarrayUInt8>(standin::REALCreateArray(kTypeUInt8, -1));
-  standin::REALInsertArrayValueUInt8(bytes, 0, 7);
-  standin::REALInsertArrayValueUInt8(bytes, 0, 6);
+  auto bytes = static_cast<REALarrayUInt8>(viaHost::REALCreateArray(kTypeUInt8, -1));
+  viaHost::REALInsertArrayValueUInt8(bytes, 0, 7);
+  viaHost::REALInsertArrayValueUInt8(bytes, 0, 6);
   EXPECT_EQ(field<uint8_t *>(bytes, 56)[1], 7);
-  standin::REALUnlockObject(bytes);
+  viaHost::REALUnlockObject(bytes);
   EXPECT_THAT(host.violations(), IsEmpty());
 }
 
 TEST_F(ArrayTest, ObjectSlotsHoldAReferenceEachAndTextArraysTakeOnlyText) {
-  auto a = static_cast<REALarrayObject>(standin::REALCreateArray(kTypeObject, 0));
+  auto a = static_cast<REALarrayObject>(viaHost::REALCreateArray(kTypeObject, 0));
   REALobject o = standin::PluginNewInstance("Dictionary");
-  standin::REALSetArrayValueObject(a, 0, o);
-  standin::REALInsertArrayValueObject(a, 1, o);
+  viaHost::REALSetArrayValueObject(a, 0, o);
+  viaHost::REALInsertArrayValueObject(a, 1, o);
   EXPECT_EQ(host.refCount(o), 3);
   REALobject got = nullptr;
-  standin::REALGetArrayValueObject(a, 1, &got);
+  viaHost::REALGetArrayValueObject(a, 1, &got);
   EXPECT_EQ(got, o);
   EXPECT_EQ(host.refCount(o), 4);
-  standin::REALUnlockObject(got);
-  standin::REALUnlockObject(a);
+  viaHost::REALUnlockObject(got);
+  viaHost::REALUnlockObject(a);
   EXPECT_EQ(host.refCount(o), 1);
 
-  auto texts = static_cast<REALarrayObject>(standin::REALCreateArray(kTypeText, 0));
-  RuntimeText t = host.makeText("t");
-  standin::REALSetArrayValueObject(texts, 0, t);
-  standin::REALSetArrayValueObject(texts, 0, o);
-  standin::REALInsertArrayValueObject(texts, 0, o);
-  EXPECT_EQ(standin::REALGetArrayUBound(texts), 0);
+  auto texts = static_cast<REALarrayObject>(viaHost::REALCreateArray(kTypeText, 0));
+  REALtext t = host.makeText("t");
+  viaHost::REALSetArrayValueObject(texts, 0, reinterpret_cast<REALobject>(const_cast<RuntimeText *>(t)));
+  viaHost::REALSetArrayValueObject(texts, 0, o);
+  viaHost::REALInsertArrayValueObject(texts, 0, o);
+  EXPECT_EQ(viaHost::REALGetArrayUBound(texts), 0);
   EXPECT_EQ(host.refCount(o), 1);
   EXPECT_EQ(host.refCount(t), 2);
   EXPECT_THAT(host.takeViolations(), testing::ElementsAre(HasSubstr("for a Text array"), HasSubstr("for a Text array")));
-  for (REALobject x : {static_cast<REALobject>(texts), static_cast<REALobject>(t), o}) standin::REALUnlockObject(x);
+  viaHost::REALUnlockObject(texts);
+  host.releaseText(t);
+  viaHost::REALUnlockObject(o);
   EXPECT_EQ(host.live(standin::Kind::Object), 0u);
 }
 
 TEST_F(ArrayTest, AbsurdSizesAreViolationsWithNilResults) {
   for (int64_t upperBound : {INT64_MAX, INT64_MAX - 1, int64_t(1) << 40}) {
-    EXPECT_EQ(standin::REALCreateArray(kTypeInt64, upperBound), nullptr);
+    EXPECT_EQ(viaHost::REALCreateArray(kTypeInt64, upperBound), nullptr);
     EXPECT_THAT(host.takeViolations(), testing::ElementsAre(HasSubstr("upper bound"))) << upperBound;
   }
   EXPECT_EQ(host.live(standin::Kind::Object), 0u);
@@ -222,19 +225,19 @@ TEST_F(ArrayTest, FaultKnobsShowInTheArrayObject) {
   config.arrayFreshByte = 0xAB;
   config.arrayDimensionCount = 3;
   host.reset(config);
-  auto shorts = static_cast<REALarrayInt16>(standin::REALCreateArray(kTypeInt16, 0));
-  auto strings = static_cast<REALarrayString>(standin::REALCreateArray(kTypeString, 0));
-  EXPECT_EQ(standin::REALGetArrayUBound(shorts), 2);
+  auto shorts = static_cast<REALarrayInt16>(viaHost::REALCreateArray(kTypeInt16, 0));
+  auto strings = static_cast<REALarrayString>(viaHost::REALCreateArray(kTypeString, 0));
+  EXPECT_EQ(viaHost::REALGetArrayUBound(shorts), 2);
   EXPECT_EQ(field<int32_t>(shorts, 84), 2);
   EXPECT_EQ(field<int64_t>(shorts, 64), 3);
   int16_t out = 0;
-  standin::REALGetArrayValueInt16(shorts, 2, &out);
+  viaHost::REALGetArrayValueInt16(shorts, 2, &out);
   EXPECT_EQ(static_cast<uint16_t>(out), 0xABABu);
-  standin::REALInsertArrayValueInt16(shorts, 0, 1);  // an inserted slot takes the value, not the fill
-  standin::REALGetArrayValueInt16(shorts, 0, &out);
+  viaHost::REALInsertArrayValueInt16(shorts, 0, 1);  // an inserted slot takes the value, not the fill
+  viaHost::REALGetArrayValueInt16(shorts, 0, &out);
   EXPECT_EQ(out, 1);
-  EXPECT_EQ(standin::REALGetArrayString(strings, 2), nullptr);  // handle slots start nil
-  for (REALarray a : {REALarray(shorts), REALarray(strings)}) standin::REALUnlockObject(a);
+  EXPECT_EQ(viaHost::REALGetArrayString(strings, 2), nullptr);  // handle slots start nil
+  for (REALarray a : {REALarray(shorts), REALarray(strings)}) viaHost::REALUnlockObject(a);
 
   config = {};
   config.hostVersion = 2019.02;
@@ -242,15 +245,15 @@ TEST_F(ArrayTest, FaultKnobsShowInTheArrayObject) {
   config.arrayDataHidden = true;
   config.arrayHostReference = true;
   host.reset(config);
-  auto numbers = static_cast<REALarrayInteger>(standin::REALCreateArray(kTypeInt64, 1));
+  auto numbers = static_cast<REALarrayInteger>(viaHost::REALCreateArray(kTypeInt64, 1));
   EXPECT_EQ(field<int32_t>(numbers, 64), 0);
   EXPECT_EQ(field<void *>(numbers, 56), nullptr);
   EXPECT_EQ(field<int64_t>(numbers, 24), 2);
-  standin::REALSetArrayValueInteger(numbers, 1, 9);  // the storage is still there
+  viaHost::REALSetArrayValueInteger(numbers, 1, 9);  // the storage is still there
   int64_t value = 0;
-  standin::REALGetArrayValueInteger(numbers, 1, &value);
+  viaHost::REALGetArrayValueInteger(numbers, 1, &value);
   EXPECT_EQ(value, 9);
-  standin::REALUnlockObject(numbers);
+  viaHost::REALUnlockObject(numbers);
   EXPECT_EQ(host.live(standin::Kind::Object), 1u);  // the host's own reference
   host.releaseHostReferences();
   EXPECT_EQ(host.live(standin::Kind::Object), 0u);
@@ -258,15 +261,16 @@ TEST_F(ArrayTest, FaultKnobsShowInTheArrayObject) {
 }
 
 TEST_F(ArrayTest, EntryCallsAreCountedByNameUntilTaken) {
-  auto a = static_cast<REALarrayInteger>(standin::REALCreateArray(kTypeInt64, 0));
+  auto a = static_cast<REALarrayInteger>(viaHost::REALCreateArray(kTypeInt64, 0));
   int64_t out = 0;
-  standin::REALGetArrayValueInteger(a, 0, &out);
-  standin::REALGetArrayValueInteger(a, 5, &out);  // a refused call counts too
+  viaHost::REALGetArrayValueInteger(a, 0, &out);
+  viaHost::REALGetArrayValueInteger(a, 5, &out);  // a refused call counts too
   EXPECT_THAT(host.takeViolations(), testing::ElementsAre(HasSubstr("index 5")));
   EXPECT_THAT(host.takeArrayCalls(),
-              testing::ElementsAre(testing::Pair("REALCreateArray", 1), testing::Pair("REALGetArrayValueInteger", 2)));
+              testing::UnorderedElementsAre(testing::Pair("RuntimeArrayCreateSingleDimBoundedArray", 1),
+                                            testing::Pair("PluginIntegerArrayGetProc", 2)));
   EXPECT_THAT(host.takeArrayCalls(), IsEmpty());
-  standin::REALUnlockObject(a);
+  viaHost::REALUnlockObject(a);
 }
 
 }  // namespace

@@ -159,9 +159,9 @@ TEST_F(ClassTest, AccessorOutsideInstanceDataIsAViolationNotARead) {
 
 TEST_F(ClassTest, IsAFollowsSuperClasses) {
   REALobject o = standin::PluginNewInstance("DerivedZKVTest");
-  EXPECT_TRUE(standin::REALObjectIsA(o, standin::REALGetClassRef("BaseZKVTest")));
-  EXPECT_FALSE(standin::REALObjectIsA(o, standin::REALGetClassRef("MemoryBlock")));
-  EXPECT_EQ(standin::REALGetClassRef("NoSuchClassZKV"), nullptr);
+  EXPECT_TRUE(standin::RuntimeObjectIsa(o, standin::pluginObjectType("BaseZKVTest")));
+  EXPECT_FALSE(standin::RuntimeObjectIsa(o, standin::pluginObjectType("MemoryBlock")));
+  EXPECT_EQ(standin::pluginObjectType("NoSuchClassZKV"), nullptr);
   EXPECT_EQ(standin::PluginNewInstance("NoSuchClassZKV"), nullptr);
   standin::REALUnlockObject(o);
   EXPECT_THAT(host.violations(), IsEmpty());

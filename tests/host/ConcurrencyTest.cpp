@@ -218,7 +218,7 @@ void workWhileAnotherHandlerRuns(void *data) {
   work->sawA = work->aInside->await();
   REALstring s = standin::REALBuildString("meanwhile", 9);
   standin::REALLockString(s);
-  work->built = standin::StringGetCString(s);
+  work->built = static_cast<const char *>(standin::StringGetCString(s));
   standin::REALUnlockString(s);
   standin::REALUnlockString(s);
   REALobject other = standin::PluginNewInstance("Dictionary");
@@ -245,7 +245,7 @@ TEST_F(ConcurrencyTest, AHandlerCallsIntoTheHostWhileAnotherThreadIsInsideAHandl
   });
   CallerWork work{&aInside, &bDone};
   REALobject raised = nullptr;
-  std::thread b([&] { raised = standin::REALCallFunctionWithExceptionHandler(&workWhileAnotherHandlerRuns, &work); });
+  std::thread b([&] { raised = standin::PluginCallFunctionWithExceptionHandler(&workWhileAnotherHandlerRuns, &work); });
   a.join();
   b.join();
   EXPECT_TRUE(work.sawA);
@@ -282,7 +282,7 @@ TEST_F(ConcurrencyTest, OpenFramesOnTwoThreadsEachGetTheirOwnRaise) {
   REALobject raised[2] = {nullptr, nullptr};
   std::vector<std::thread> threads;
   for (int i = 0; i < 2; ++i)
-    threads.emplace_back([&, i] { raised[i] = standin::REALCallFunctionWithExceptionHandler(&raiseThenMeet, &raisers[i]); });
+    threads.emplace_back([&, i] { raised[i] = standin::PluginCallFunctionWithExceptionHandler(&raiseThenMeet, &raisers[i]); });
   for (std::thread &t : threads) t.join();
   EXPECT_TRUE(raisers[0].met && raisers[1].met);
   for (int i = 0; i < 2; ++i) {

@@ -124,14 +124,14 @@ TEST_P(EncodingTest, StringDataConvertsAndTerminates) {
   const Case &c = GetParam();
   REALstring s = standin::REALBuildStringWithEncoding(c.source.data(), int32_t(c.source.size()), c.from);
   REALstringData data{};
-  bool ok = standin::REALGetStringData(s, c.to, &data);
+  bool ok = standin::PluginGetStringData(s, c.to, &data);
   ASSERT_EQ(ok, c.expected.has_value());
   if (ok) {
     EXPECT_EQ(std::string(static_cast<const char *>(data.data), data.length), *c.expected);
     EXPECT_EQ(data.encoding, c.to);
     std::string terminator(static_cast<const char *>(data.data) + data.length, unitOf(c.to));
     EXPECT_EQ(terminator, std::string(unitOf(c.to), '\0'));
-    standin::REALDisposeStringData(&data);
+    standin::PluginDisposeStringData(&data);
   }
   standin::REALUnlockString(s);
 }
@@ -145,7 +145,7 @@ TEST_P(EncodingTest, ConvertStringMakesATaggedString) {
   if (converted) {
     EXPECT_EQ(host.bytes(converted), *c.expected);
     EXPECT_EQ(standin::REALGetStringEncoding(converted), c.to);
-    EXPECT_EQ(std::memcmp(standin::StringGetCString(converted) + c.expected->size(), "\0\0\0\0", 4), 0);
+    EXPECT_EQ(std::memcmp(static_cast<const char *>(standin::StringGetCString(converted)) + c.expected->size(), "\0\0\0\0", 4), 0);
     standin::REALUnlockString(converted);
   }
   standin::REALUnlockString(s);
@@ -163,7 +163,7 @@ TEST(StringServices, ConcatenationMeetsInUtf8AndLenBCountsBytes) {
   EXPECT_EQ(host.bytes(ab), B({0xC3, 0xA9, 0xC3, 0xA9}));
   EXPECT_EQ(host.encoding(ab), kREALTextEncodingUTF8);
   auto lenB = reinterpret_cast<int64_t (*)(REALstring)>(
-      standin::REALLoadFrameworkMethod("LenB( s as string ) as integer"));
+      standin::REALLoadGlobalMethod(nullptr, "LenB( s as string ) as integer"));
   ASSERT_NE(lenB, nullptr);
   EXPECT_EQ(lenB(ab), 4);
   for (REALstring s : {a, b, ab}) standin::REALUnlockString(s);
@@ -174,17 +174,17 @@ TEST(StringServices, ConcatenationMeetsInUtf8AndLenBCountsBytes) {
 TEST(StringServices, TextDataIsUtf8AndGivenBack) {
   Host &host = Host::instance();
   host.reset();
-  RuntimeText t = host.makeText("h\xC3\xA9");
-  REALtextData *data = standin::REALGetTextData(t, "utf-8", true);
+  REALtext t = host.makeText("h\xC3\xA9");
+  REALtextData *data = standin::PluginGetTextData(t, "utf-8", true);
   ASSERT_NE(data, nullptr);
-  EXPECT_EQ(std::string(data->data, data->length), "h\xC3\xA9");
-  EXPECT_EQ(data->data[data->length], '\0');
-  EXPECT_EQ(standin::REALGetTextData(t, "no-such-encoding", true), nullptr);
-  EXPECT_EQ(standin::REALGetTextData(nullptr, "utf-8", true), nullptr);
+  EXPECT_EQ(std::string(static_cast<const char *>(data->data), data->size), "h\xC3\xA9");
+  EXPECT_STREQ(data->encoding, "utf-8");
+  EXPECT_EQ(standin::PluginGetTextData(t, "no-such-encoding", true), nullptr);
+  EXPECT_EQ(standin::PluginGetTextData(nullptr, "utf-8", true), nullptr);
   EXPECT_EQ(host.live(standin::Kind::TextData), 1u);
-  standin::REALDisposeTextData(data);
+  standin::PluginDisposeTextData(data);
   EXPECT_EQ(host.live(standin::Kind::TextData), 0u);
-  standin::REALUnlockObject(t);
+  host.releaseText(t);
   EXPECT_THAT(host.violations(), testing::IsEmpty());
 }
 
@@ -193,16 +193,16 @@ TEST(StringServices, TextDataIsUtf8AndGivenBack) {
 TEST(StringServices, TextDataFailsForAnUnmappedCharacterAndForMalformedText) {
   Host &host = Host::instance();
   host.reset();
-  RuntimeText tagged = host.makeText("P\xF3\xA0\x80\x81");
-  EXPECT_EQ(standin::REALGetTextData(tagged, "latin1", true), nullptr);
-  REALtextData *wide = standin::REALGetTextData(tagged, "utf-16", false);
+  REALtext tagged = host.makeText("P\xF3\xA0\x80\x81");
+  EXPECT_EQ(standin::PluginGetTextData(tagged, "latin1", false), nullptr);
+  REALtextData *wide = standin::PluginGetTextData(tagged, "utf-16", false);
   ASSERT_NE(wide, nullptr);  // every Unicode form maps it
-  EXPECT_EQ(wide->length, 6u);
-  standin::REALDisposeTextData(wide);
-  RuntimeText malformed = host.makeText("A\xF4\x90\x80\x80");
-  EXPECT_EQ(standin::REALGetTextData(malformed, "utf-8", true), nullptr);
-  standin::REALUnlockObject(tagged);
-  standin::REALUnlockObject(malformed);
+  EXPECT_EQ(wide->size, 6u);
+  standin::PluginDisposeTextData(wide);
+  REALtext malformed = host.makeText("A\xF4\x90\x80\x80");
+  EXPECT_EQ(standin::PluginGetTextData(malformed, "utf-8", true), nullptr);
+  host.releaseText(tagged);
+  host.releaseText(malformed);
   EXPECT_EQ(host.live(standin::Kind::TextData), 0u);
   EXPECT_EQ(host.live(standin::Kind::Object), 0u);
   EXPECT_THAT(host.violations(), testing::IsEmpty());
@@ -210,10 +210,10 @@ TEST(StringServices, TextDataFailsForAnUnmappedCharacterAndForMalformedText) {
 
 // Encoding names of Text data, without a byte-order mark; UTF-16/32 in
 // machine order (both targets are little-endian).
-TEST(StringServices, TextDataNamesMapWithoutAMarkAndTheTerminatorIsOptional) {
+TEST(StringServices, TextDataNamesMapWithoutAMarkAndOnlyALossyConversionMayDropCharacters) {
   Host &host = Host::instance();
   host.reset();
-  RuntimeText t = host.makeText("\xC3\xA9");  // e acute
+  REALtext t = host.makeText("\xC3\xA9");  // e acute
   struct Case {
     const char *name;
     std::string bytes;
@@ -225,27 +225,29 @@ TEST(StringServices, TextDataNamesMapWithoutAMarkAndTheTerminatorIsOptional) {
       {"MacRoman", "\x8E"},
   };
   for (const Case &c : cases) {
-    for (bool terminate : {true, false}) {
-      REALtextData *data = standin::REALGetTextData(t, c.name, terminate);
+    for (RBBoolean lossy : {1, 0}) {
+      REALtextData *data = standin::PluginGetTextData(t, c.name, lossy);
       ASSERT_NE(data, nullptr) << c.name;
-      EXPECT_EQ(std::string(data->data, data->length), c.bytes) << c.name;
-      if (terminate) {
-        EXPECT_EQ(data->data[data->length], '\0') << c.name;
-      }
-      standin::REALDisposeTextData(data);
+      EXPECT_EQ(std::string(static_cast<const char *>(data->data), data->size), c.bytes) << c.name;
+      EXPECT_STREQ(data->encoding, c.name);
+      standin::PluginDisposeTextData(data);
     }
   }
-  EXPECT_EQ(standin::REALGetTextData(t, "ascii", true), nullptr);  // no mapping for e acute
+  EXPECT_EQ(standin::PluginGetTextData(t, "ascii", false), nullptr);  // no mapping for e acute
+  REALtextData *lossy = standin::PluginGetTextData(t, "ascii", true);
+  ASSERT_NE(lossy, nullptr);
+  EXPECT_EQ(lossy->size, 1u) << "a lossy conversion stands one character in for it";
+  standin::PluginDisposeTextData(lossy);
   for (const char *unknown : {"UTF-16LE", "UCS-2", "latin-1", ""})
-    EXPECT_EQ(standin::REALGetTextData(t, unknown, true), nullptr) << unknown;
-  standin::REALUnlockObject(t);
-  RuntimeText empty = host.makeText("");
-  REALtextData *data = standin::REALGetTextData(empty, "ascii", false);
+    EXPECT_EQ(standin::PluginGetTextData(t, unknown, true), nullptr) << unknown;
+  host.releaseText(t);
+  REALtext empty = host.makeText("");
+  REALtextData *data = standin::PluginGetTextData(empty, "ascii", false);
   ASSERT_NE(data, nullptr);
   EXPECT_NE(data->data, nullptr);
-  EXPECT_EQ(data->length, 0u);
-  standin::REALDisposeTextData(data);
-  standin::REALUnlockObject(empty);
+  EXPECT_EQ(data->size, 0u);
+  standin::PluginDisposeTextData(data);
+  host.releaseText(empty);
   EXPECT_EQ(host.live(standin::Kind::TextData), 0u);
   EXPECT_THAT(host.violations(), testing::IsEmpty());
 }

@@ -25,7 +25,7 @@ void raise(const char *className, const char *message) {
 void raiseOutOfBounds(void *) { raise("OutOfBoundsException", "too big"); }
 void raiseNothing(void *data) { *static_cast<int *>(data) = 1; }
 void raiseInNestedFrame(void *data) {
-  REALobject inner = standin::REALCallFunctionWithExceptionHandler(&raiseOutOfBounds, nullptr);
+  REALobject inner = standin::PluginCallFunctionWithExceptionHandler(&raiseOutOfBounds, nullptr);
   *static_cast<REALobject *>(data) = inner;
 }
 
@@ -35,7 +35,7 @@ class ExceptionTest : public host_test::FreshHostTest {
 };
 
 TEST_F(ExceptionTest, HandlerFrameReturnsTheRaisedException) {
-  REALobject e = standin::REALCallFunctionWithExceptionHandler(&raiseOutOfBounds, nullptr);
+  REALobject e = standin::PluginCallFunctionWithExceptionHandler(&raiseOutOfBounds, nullptr);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(host.className(e), "OutOfBoundsException");
   EXPECT_EQ(host.refCount(e), 1);  // the caller's reference only
@@ -45,7 +45,7 @@ TEST_F(ExceptionTest, HandlerFrameReturnsTheRaisedException) {
   int64_t number = 0;
   EXPECT_TRUE(standin::REALGetPropValueInteger(e, "ErrorNumber", &number));
   EXPECT_EQ(number, 7);
-  EXPECT_TRUE(standin::REALObjectIsA(e, standin::REALGetClassRef("RuntimeException")));
+  EXPECT_TRUE(standin::RuntimeObjectIsa(e, standin::pluginObjectType("RuntimeException")));
   EXPECT_FALSE(host.pendingException().has_value());
   standin::REALUnlockString(m);
   standin::REALUnlockObject(e);
@@ -55,13 +55,13 @@ TEST_F(ExceptionTest, HandlerFrameReturnsTheRaisedException) {
 
 TEST_F(ExceptionTest, NoRaiseGivesNil) {
   int ran = 0;
-  EXPECT_EQ(standin::REALCallFunctionWithExceptionHandler(&raiseNothing, &ran), nullptr);
+  EXPECT_EQ(standin::PluginCallFunctionWithExceptionHandler(&raiseNothing, &ran), nullptr);
   EXPECT_EQ(ran, 1);
 }
 
 TEST_F(ExceptionTest, NestedFramesKeepTheirOwnException) {
   REALobject inner = nullptr;
-  EXPECT_EQ(standin::REALCallFunctionWithExceptionHandler(&raiseInNestedFrame, &inner), nullptr);
+  EXPECT_EQ(standin::PluginCallFunctionWithExceptionHandler(&raiseInNestedFrame, &inner), nullptr);
   ASSERT_NE(inner, nullptr);
   standin::REALUnlockObject(inner);
 }
@@ -96,7 +96,7 @@ void raiseTwice(void *) {
 // A raise never unwinds: a second one in the frame is the caller's fault,
 // the first stays pending and the second is not kept alive.
 TEST_F(ExceptionTest, SecondRaiseInTheSameFrameIsAViolation) {
-  REALobject e = standin::REALCallFunctionWithExceptionHandler(&raiseTwice, nullptr);
+  REALobject e = standin::PluginCallFunctionWithExceptionHandler(&raiseTwice, nullptr);
   EXPECT_THAT(host.takeViolations(), testing::ElementsAre(testing::HasSubstr("pending in the same frame")));
   EXPECT_EQ(host.className(e), "OutOfBoundsException");
   EXPECT_EQ(host.live(standin::Kind::Object), 1u);

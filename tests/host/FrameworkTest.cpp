@@ -59,7 +59,7 @@ TEST_F(FrameworkTest, EmptyPathRaisesThroughTheHandler) {
   struct Work {
     REALstring path;
   } work{utf8("")};
-  REALobject e = standin::REALCallFunctionWithExceptionHandler(
+  REALobject e = standin::PluginCallFunctionWithExceptionHandler(
       [](void *data) {
         REALobject f = standin::PluginNewInstance("FolderItem");
         auto constructor = reinterpret_cast<void (*)(REALobject, REALstring, int64_t)>(
@@ -84,13 +84,13 @@ TEST_F(FrameworkTest, MemoryBlockConstructorConversionsAndSize) {
   EXPECT_TRUE(standin::REALGetPropValueInteger(m, "Size", &size));
   EXPECT_EQ(size, 16);
   auto toPtr = reinterpret_cast<void *(*)(REALobject)>(standin::REALLoadObjectMethod(m, "Operator_Convert() As Ptr"));
-  EXPECT_EQ(toPtr(m), standin::REALMemoryBlockGetPtr(static_cast<REALmemoryBlock>(m)));
+  EXPECT_EQ(toPtr(m), standin::memoryBlockGetPtr(static_cast<REALmemoryBlock>(m)));
   EXPECT_EQ(static_cast<char *>(toPtr(m))[15], 0);
 
   char bytes[4] = {};
-  REALmemoryBlock wrapped = standin::REALPtrToMemoryBlock(bytes);
-  EXPECT_EQ(standin::REALMemoryBlockGetPtr(wrapped), bytes);
-  EXPECT_EQ(standin::REALMemoryBlockGetSize(wrapped), -1);
+  REALmemoryBlock wrapped = standin::PtrToMemoryBlock(bytes);
+  EXPECT_EQ(standin::memoryBlockGetPtr(wrapped), bytes);
+  EXPECT_EQ(standin::memoryBlockGetSize(wrapped), -1);
   standin::REALUnlockObject(wrapped);
   standin::REALUnlockObject(m);
   EXPECT_THAT(host.violations(), IsEmpty());
@@ -105,9 +105,9 @@ TEST_F(FrameworkTest, RemovedMembersDoNotExist) {
   EXPECT_EQ(standin::REALLoadObjectMethod(m, "Constructor(bytes as Integer)"), nullptr);
   int64_t size = 0;
   EXPECT_FALSE(standin::REALGetPropValueInteger(m, "Size", &size));
-  EXPECT_EQ(standin::REALLoadFrameworkMethod("GetFolderItem(path as string, pathMode as integer) as folderitem"),
+  EXPECT_EQ(standin::REALLoadGlobalMethod(nullptr, "GetFolderItem(path as string, pathMode as integer) as folderitem"),
             nullptr);
-  EXPECT_NE(standin::REALLoadFrameworkMethod("GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem"),
+  EXPECT_NE(standin::REALLoadGlobalMethod(nullptr, "GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem"),
             nullptr);
   standin::REALUnlockObject(m);
   EXPECT_THAT(host.violations(), IsEmpty());

@@ -67,13 +67,17 @@ void registerClassWith(REALproperty (&properties)[N]) {
 // Database records live as long as the host may read them.
 void registerCursor(int32_t version, REALproc close) {
   static REALdbCursorDefinition d;
-  d = REALdbCursorDefinition{version, close};
+  d = REALdbCursorDefinition{};
+  d.version = static_cast<uint32_t>(version);
+  d.closeCursor = reinterpret_cast<void (*)(dbCursor *)>(close);
   standin::PluginRegisterDBCursor(&d);
 }
 
 void registerEngine(int32_t version, REALproc close) {
   static REALdbEngineDefinition d;
-  d = REALdbEngineDefinition{version, close};
+  d = REALdbEngineDefinition{};
+  d.version = static_cast<uint32_t>(version);
+  d.closeDatabase = reinterpret_cast<void (*)(dbDatabase *)>(close);
   standin::PluginRegisterDBEngine(&d);
 }
 
@@ -295,8 +299,10 @@ TEST_F(RecordTest, MatchingVersionsAndUncheckedRecordsAreAccepted) {
   static REALclassDefinition c = Class("VersionedZKV");
   static REALmoduleDefinition m = Module("VersionedModuleZKV");
   static REALmethodDefinition global{proc(), nullptr, "Global()", 0, 0, nullptr};
-  static REALdbCursorDefinition cursor{15, proc()};
-  static REALdbEngineDefinition engines[] = {{1, proc()}, {2, proc()}};
+  static REALdbCursorDefinition cursor{.version = 15, .closeCursor = reinterpret_cast<void (*)(dbCursor *)>(proc())};
+  static REALdbEngineDefinition engines[] = {
+      {.version = 1, .closeDatabase = reinterpret_cast<void (*)(dbDatabase *)>(proc())},
+      {.version = 2, .closeDatabase = reinterpret_cast<void (*)(dbDatabase *)>(proc())}};
   static REALproperty emptyList[1] = {};
   c.properties = emptyList;  // a list with count 0 is fine
   standin::PluginRegisterClass(&c);
@@ -384,7 +390,7 @@ TEST_F(RecordTest, ExtensionModuleMethodAndInterfaceAreReachable) {
   EXPECT_EQ(host.findMethod("MathZKV", "Triple(x as Integer) as Integer"), reinterpret_cast<REALproc>(&moduleMethod));
   EXPECT_EQ(host.findMethod("Window", "Bump(x as Integer) as Integer"), nullptr);  // another class
   EXPECT_EQ(host.findGlobalMethod("Answer() as Integer"), reinterpret_cast<REALproc>(&globalMethod));
-  EXPECT_EQ(standin::REALLoadFrameworkMethod("Answer() as Integer"), reinterpret_cast<void *>(&globalMethod));
+  EXPECT_EQ(standin::REALLoadGlobalMethod(nullptr, "Answer() as Integer"), reinterpret_cast<void *>(&globalMethod));
 
   REALobject window = standin::PluginNewInstance("DesktopWindow");
   ASSERT_NE(window, nullptr);

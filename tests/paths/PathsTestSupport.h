@@ -81,19 +81,19 @@ inline std::string ReadFile(const std::string &path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// How often the library asked REALLoadFrameworkMethod for each declaration.
+// How often the library asked the host for each global method by declaration.
 inline std::map<std::string, int> &FrameworkLookups() {
   static std::map<std::string, int> counts;
   return counts;
 }
-inline void *CountingLoadFrameworkMethod(const char *declaration) {
+inline void *CountingLoadGlobalMethod(const char *module, const char *declaration) {
   if (declaration) ++FrameworkLookups()[declaration];
-  auto real = reinterpret_cast<void *(*)(const char *)>(standin::Host::resolve("REALLoadFrameworkMethod"));
-  return real(declaration);
+  auto real = reinterpret_cast<void *(*)(const char *, const char *)>(standin::Host::resolve("REALLoadGlobalMethod"));
+  return real(module, declaration);
 }
 inline void *CountingResolve(const char *entryName) {
-  if (entryName && std::strcmp(entryName, "REALLoadFrameworkMethod") == 0)
-    return reinterpret_cast<void *>(&CountingLoadFrameworkMethod);
+  if (entryName && std::strcmp(entryName, "REALLoadGlobalMethod") == 0)
+    return reinterpret_cast<void *>(&CountingLoadGlobalMethod);
   return standin::Host::resolve(entryName);
 }
 

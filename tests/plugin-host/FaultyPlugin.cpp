@@ -24,7 +24,7 @@ extern "C" void PluginEntry(void) {
   gFaulty.name = "FaultyZKV";
   gFaulty.methods = gMethods;
   gFaulty.methodCount = 1;
-  gFaulty.flags = REALTargetDesktop;
+  gFaulty.mFlags = REALTargetDesktop;
   MyREALRegisterClass(&gFaulty);
   // A constant count beyond the limit of 4000 (and no list: neither the
   // layer nor the host may read 5000 constants that are not there).

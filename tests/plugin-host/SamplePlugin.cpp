@@ -26,7 +26,7 @@ REALstring utf8(const std::string &text) {
 
 std::string textOf(REALstring s) {
   size_t n = 0;
-  const char *bytes = REALGetStringContents(s, &n);
+  const char *bytes = static_cast<const char *>(REALGetStringContents(s, &n));
   return bytes ? std::string(bytes, n) : std::string();
 }
 
@@ -121,7 +121,7 @@ extern "C" void PluginEntry(void) {
   gSampleClass.methodCount = sizeof gMethods / sizeof gMethods[0];
   gSampleClass.sharedMethods = gSharedMethods;
   gSampleClass.sharedMethodCount = sizeof gSharedMethods / sizeof gSharedMethods[0];
-  gSampleClass.flags = REALconsoleSafe;
+  gSampleClass.mFlags = REALconsoleSafe;
   MyREALRegisterClass(&gSampleClass);
   MyREALRegisterMethodArray(gGlobals, sizeof gGlobals / sizeof gGlobals[0]);
   gFolderItemExtension.version = kCurrentREALControlVersion;

@@ -99,7 +99,7 @@ const CheckCase kCases[] = {
      {"Error: attribute count out of range for C.Run: 10001."}},
     {"ConstantWithoutDeclarationAndWrongAttributes",
      [] {
-       REALconstant constant = {nullptr, 2, nullptr};
+       REALconstant constant = {nullptr, nullptr, 0, 2, nullptr};
        CheckConstants("C", &constant, 1);
      },
      {"Error: The constant C.0 has nil declaration.",
@@ -137,7 +137,7 @@ const CheckCase kCases[] = {
       "Error: The delegate C.(null) has the wrong attributeCount value: 1"}},
     {"EventFaults",
      [] {
-       REALevent events[] = {{"Opening", 0, nullptr}, {nullptr, 0, Attributes()}};
+       REALevent events[] = {{"Opening", 0, 0, nullptr}, {nullptr, 0, 0, Attributes()}};
        CheckEvents("C", events, 2);
      },
      {"Error: The event C.1 has nil declaration.", "Error: The event C.(null) has the wrong attributeCount value: 0"}},

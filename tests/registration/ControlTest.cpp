@@ -76,7 +76,7 @@ TEST_F(ControlTest, HeaderAndListLinesInTheirOrder) {
 
 TEST_F(ControlTest, ConstantsMayNumber4000) {
   static REALconstant constants[4001];
-  for (auto &constant : constants) constant = {"kC = 1", 0, nullptr};
+  for (auto &constant : constants) constant = {"kC = 1", nullptr, 0, 0, nullptr};
   struct Case {
     const char *name;
     size_t count;
@@ -117,7 +117,7 @@ REALevent gEvents[9];
 void FillEvents() {
   const char *declarations[] = {"E1", "E2", "E3", "E4", "E5", "GotFocus", "LostFocus(how As Integer)", "LostFocus",
                                 "EnableMenuItems"};
-  for (size_t i = 0; i < 9; ++i) gEvents[i] = {declarations[i], 0, nullptr};
+  for (size_t i = 0; i < 9; ++i) gEvents[i] = {declarations[i], 0, 0, nullptr};
 }
 
 TEST_F(ControlTest, OldEventSetIsTrimmedAndRenamed) {
@@ -184,7 +184,9 @@ TEST_F(ControlTest, DatabaseRecordsWithFaultsAreRefused) {
   };
   for (const Case &test : cursors) {
     host.clearRegistrations();
-    REALdbCursorDefinition cursor = {test.version, test.close ? Handler() : nullptr};
+    REALdbCursorDefinition cursor{};
+    cursor.version = static_cast<uint32_t>(test.version);
+    cursor.closeCursor = test.close ? reinterpret_cast<void (*)(dbCursor *)>(Handler()) : nullptr;
     EXPECT_THAT(LogLines([&] { MyREALRegisterDBCursor(&cursor); }), ElementsAreArray(test.lines));
     EXPECT_EQ(Registered().size(), test.registered ? 1u : 0u) << test.version;
     ExpectAtMostRegistrationObjections();
@@ -200,7 +202,9 @@ TEST_F(ControlTest, DatabaseRecordsWithFaultsAreRefused) {
   };
   for (const Case &test : engines) {
     host.clearRegistrations();
-    REALdbEngineDefinition engine = {test.version, test.close ? Handler() : nullptr};
+    REALdbEngineDefinition engine{};
+    engine.version = static_cast<uint32_t>(test.version);
+    engine.closeDatabase = test.close ? reinterpret_cast<void (*)(dbDatabase *)>(Handler()) : nullptr;
     EXPECT_THAT(LogLines([&] { MyREALRegisterDBEngine(&engine); }), ElementsAreArray(test.lines));
     ASSERT_EQ(Registered().size(), test.registered ? 1u : 0u) << test.version;
     if (test.registered) {

@@ -120,7 +120,7 @@ TEST_P(ExtensionGateTest, DirectOrAsModule) {
   StartOn(gate.hostVersion);
   FolderItemExtension e;
   EXPECT_THAT(LogLines([&] { MyREALRegisterClassExtension(&e.definition); }), IsEmpty());
-  EXPECT_EQ(e.methods[1].flags, 0x4u);
+  EXPECT_EQ(e.methods[1].mFlags, 0x4u);
   ASSERT_EQ(Registered().size(), 1u);
   const Registration &r = Registered()[0];
   EXPECT_EQ(r.versionReceived, gate.recordVersion);
@@ -147,7 +147,7 @@ TEST_P(ExtensionGateTest, DirectOrAsModule) {
   EXPECT_EQ(built[3].function, e.methods[2].function);
   const uint32_t flags[] = {0x210, 0x14, 0x10, 0x10};
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(built[i].flags, flags[i]) << i;
+    EXPECT_EQ(built[i].mFlags, flags[i]) << i;
     EXPECT_EQ(built[i].setterFunction, nullptr);
     EXPECT_EQ(built[i].attributeCount, i < 2 ? 0u : 1u) << i;
     EXPECT_EQ(built[i].attributes, i < 2 ? nullptr : gHidden) << i;
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Gates, ExtensionGateTest,
 TEST_F(RegistrationTest, ExtensionFaultsAreLoggedAndRegistrationGoesOn) {
   REALproperty properties[] = {StoredProperty("A", "Integer", 0), StoredProperty("B", "Integer", 8)};
   for (auto &p : properties) p.getter = p.setter = Handler();
-  REALevent events[] = {{"Opening", 0, nullptr}};
+  REALevent events[] = {{"Opening", 0, 0, nullptr}};
   FolderItemExtension e;
   e.definition.name = "folderItem";
   e.definition.superName = "Object";
@@ -246,8 +246,8 @@ TEST_F(RegistrationTest, ExtensionHeaderLinesInTheirOrder) {
 // the lines show the order of both.
 TEST_F(RegistrationTest, ExtensionMemberChecksAndWarningsInTheirOrder) {
   REALproperty properties[] = {StoredProperty("A", "Integer", 0), StoredProperty("B", nullptr, 0)};
-  REALconstant constants[] = {{nullptr, 0, nullptr}};
-  REALevent events[] = {{nullptr, 0, nullptr}};
+  REALconstant constants[] = {{nullptr, nullptr, 0, 0, nullptr}};
+  REALevent events[] = {{nullptr, 0, 0, nullptr}};
   REALproperty sharedProperties[] = {StoredProperty("S", nullptr, 0)};
   REALmethodDefinition sharedMethods[] = {Method(nullptr)};
   REALdelegate delegates[] = {{nullptr, 1, 0, nullptr}};

@@ -88,7 +88,7 @@ TEST_F(RegisterTest, IOSOnlyClassWarnsOnHostsBefore202002) {
   for (double version : {kBefore202002, k202002}) {
     StartOn(version);
     REALclassDefinition c = Class("PhoneZKV");
-    c.flags = REALTargetIOS;
+    c.mFlags = REALTargetIOS;
     const auto lines = LogLines([&] { MyREALRegisterClass(&c); });
     if (version < k202002) {
       EXPECT_THAT(lines, ElementsAre("Warning: iOS only class registered for old Xojo: PhoneZKV"));
@@ -107,7 +107,7 @@ TEST_F(RegisterTest, ClassFlagsOfAllMemberListsAreRewritten) {
   REALproperty sharedProperties[] = {StoredProperty("S", "Integer", 0, 0x40000), StoredProperty("T", "Integer", 0, 0x308)};
   for (auto &p : sharedProperties) p.getter = p.setter = Handler();
   REALclassDefinition c = Class("FlagsZKV", 8);
-  c.flags = 0x308;
+  c.mFlags = 0x308;
   c.methods = methods;
   c.methodCount = 1;
   c.sharedMethods = shared;
@@ -117,9 +117,9 @@ TEST_F(RegisterTest, ClassFlagsOfAllMemberListsAreRewritten) {
   c.sharedProperties = sharedProperties;
   c.sharedPropertyCount = 2;
   EXPECT_THAT(LogLines([&] { MyREALRegisterClass(&c); }), IsEmpty());
-  EXPECT_EQ(c.flags, 0x4u);
-  EXPECT_EQ(methods[0].flags, 0x4u);
-  EXPECT_EQ(shared[0].flags, 0x4u);
+  EXPECT_EQ(c.mFlags, 0x4u);
+  EXPECT_EQ(methods[0].mFlags, 0x4u);
+  EXPECT_EQ(shared[0].mFlags, 0x4u);
   EXPECT_EQ(properties[0].flags, 0x4u);
   EXPECT_EQ(sharedProperties[0].flags, 0x4u);
   EXPECT_EQ(sharedProperties[1].flags, 0x4u);
@@ -197,10 +197,10 @@ TEST_F(RegisterTest, ModuleMembersGetProtectedScopeAndDefaultFlags) {
   m.enums = enums;
   m.enumCount = 1;
   EXPECT_THAT(LogLines([&] { MyREALRegisterModule(&m); }), IsEmpty());
-  EXPECT_EQ(methods[0].flags, 0x40u);
-  EXPECT_EQ(methods[1].flags, 0x14u);
+  EXPECT_EQ(methods[0].mFlags, 0x40u);
+  EXPECT_EQ(methods[1].mFlags, 0x14u);
   EXPECT_EQ(properties[0].flags, 0x40u);
-  EXPECT_EQ(enums[0].flags, 0x40u);
+  EXPECT_EQ(enums[0].mFlags, 0x40u);
   EXPECT_EQ(m.flags, 4u);
   ASSERT_EQ(Registered().size(), 1u);
   EXPECT_EQ(Registered()[0].what, Registration::What::Module);
@@ -261,8 +261,8 @@ TEST_F(RegisterTest, DebuggingPropertyReadsAndSetsTheFlag) {
   EXPECT_EQ(p.editor, nullptr);
   EXPECT_EQ(p.enumCount, 0u);
   ASSERT_EQ(p.attributeCount, 1u);
-  EXPECT_STREQ(p.attributes[0].name, "Hidden");
-  EXPECT_STREQ(p.attributes[0].value, "");
+  EXPECT_STREQ(p.attributes[0].mName, "Hidden");
+  EXPECT_STREQ(p.attributes[0].mValue, "");
   auto get = reinterpret_cast<bool (*)()>(p.getter);
   auto set = reinterpret_cast<void (*)(bool)>(p.setter);
   set(true);
@@ -294,8 +294,8 @@ TEST_P(MethodArrayGateTest, FlagsAndPathFollowTheHostVersion) {
   methods[1].attributes = hidden;
   methods[1].attributeCount = 1;
   EXPECT_THAT(LogLines([&] { MyREALRegisterMethodArray(methods, 2); }), IsEmpty());
-  EXPECT_EQ(methods[0].flags, gate.desktopGroupBecomes);
-  EXPECT_EQ(methods[1].flags, gate.markerBecomes);
+  EXPECT_EQ(methods[0].mFlags, gate.desktopGroupBecomes);
+  EXPECT_EQ(methods[1].mFlags, gate.markerBecomes);
   if (!gate.asModule) {
     ASSERT_EQ(Registered().size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
@@ -318,7 +318,7 @@ TEST_P(MethodArrayGateTest, FlagsAndPathFollowTheHostVersion) {
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(m.methods[i].function, methods[i].function);
     EXPECT_EQ(m.methods[i].declaration, methods[i].declaration);
-    EXPECT_EQ(m.methods[i].flags, methods[i].flags | 0x10);
+    EXPECT_EQ(m.methods[i].mFlags, methods[i].mFlags | 0x10);
     EXPECT_EQ(m.methods[i].setterFunction, methods[i].setterFunction);
     EXPECT_EQ(m.methods[i].attributeCount, methods[i].attributeCount);
     EXPECT_EQ(m.methods[i].attributes, methods[i].attributes);
@@ -349,13 +349,13 @@ TEST_F(RegisterTest, EmptyOrMissingMethodArraysRegisterNothing) {
 // A list of n constants with declarations, enough to pass a 4000 limit.
 REALconstant *Constants(size_t n) {
   static REALconstant constants[4001];
-  for (size_t i = 0; i < n; ++i) constants[i] = {"kC = 1", 0, nullptr};
+  for (size_t i = 0; i < n; ++i) constants[i] = {"kC = 1", nullptr, 0, 0, nullptr};
   return constants;
 }
 
 REALevent *Events(size_t n) {
   static REALevent events[1001];
-  for (size_t i = 0; i < n; ++i) events[i] = {"Fired", 0, nullptr};
+  for (size_t i = 0; i < n; ++i) events[i] = {"Fired", 0, 0, nullptr};
   return events;
 }
 
@@ -411,8 +411,8 @@ TEST_F(RegisterTest, ClassMemberChecksInTheirOrder) {
   REALattribute attributes[] = {{nullptr, "v"}};
   REALmethodDefinition methods[] = {Method(nullptr)};
   REALproperty properties[] = {StoredProperty("P", nullptr, 0)};
-  REALconstant constants[] = {{nullptr, 0, nullptr}};
-  REALevent events[] = {{nullptr, 0, nullptr}};
+  REALconstant constants[] = {{nullptr, nullptr, 0, 0, nullptr}};
+  REALevent events[] = {{nullptr, 0, 0, nullptr}};
   REALdelegate delegates[] = {{nullptr, 1, 0, nullptr}};
   REALmethodDefinition shared[] = {Method("S"), Method(nullptr)};
   REALproperty sharedProperties[] = {StoredProperty("Q", "Integer", 0), StoredProperty("R", nullptr, 0)};
@@ -507,15 +507,15 @@ TEST_F(RegisterTest, ModuleFlagsRewriteOnlyMethodsAndProperties) {
   m.enums = enums;
   m.enumCount = 1;
   EXPECT_THAT(LogLines([&] { MyREALRegisterModule(&m); }), IsEmpty());
-  EXPECT_EQ(methods[0].flags, 0x14u);
+  EXPECT_EQ(methods[0].mFlags, 0x14u);
   EXPECT_EQ(properties[0].flags, 0x14u);
-  EXPECT_EQ(enums[0].flags, 0x40318u);
+  EXPECT_EQ(enums[0].mFlags, 0x40318u);
   EXPECT_EQ(m.flags, 0x4030Cu);
   // FixFlags on its own does the same.
-  methods[0].flags = 0x40318;
+  methods[0].mFlags = 0x40318;
   FixFlags(&m);
-  EXPECT_EQ(methods[0].flags, 0x14u);
-  EXPECT_EQ(enums[0].flags, 0x40318u);
+  EXPECT_EQ(methods[0].mFlags, 0x14u);
+  EXPECT_EQ(enums[0].mFlags, 0x40318u);
   EXPECT_EQ(m.flags, 0x4030Cu);
 }
 

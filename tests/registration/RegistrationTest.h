@@ -77,7 +77,7 @@ inline REALmethodDefinition Method(const char *declaration, uint32_t flags = 0) 
   REALmethodDefinition method = {};
   method.function = Handler();
   method.declaration = declaration;
-  method.flags = flags;
+  method.mFlags = flags;
   return method;
 }
 

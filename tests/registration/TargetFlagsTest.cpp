@@ -1,4 +1,5 @@
 // Target and console-safety checks on classes, modules and controls.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ class TargetFlagsTest : public RegistrationTest {};
 REALclassDefinition ClassWith(uint32_t flags, REALmethodDefinition *methods, size_t methodCount) {
   REALclassDefinition c = {};
   c.name = "C";
-  c.flags = flags;
+  c.mFlags = flags;
   c.methods = methods;
   c.methodCount = methodCount;
   return c;
@@ -120,7 +121,8 @@ TEST_F(TargetFlagsTest, ControlMembersMustTargetTheirPlatformAlone) {
               ElementsAre(Member("Method in control missing REALTargetDesktop: ", "K", "A"),
                           Member("Method in control missing REALTargetDesktop: ", "K", "C")));
   REALmobileControl mobile = {};
-  static_cast<REALcontrolLayout &>(mobile) = desktop;
+  std::memcpy(static_cast<void *>(&mobile), &desktop, sizeof mobile);  // one layout, another behaviour record
+  mobile.behaviour = nullptr;
   EXPECT_THAT(LogLines([&] { CheckTargetFlags(&mobile); }),
               ElementsAre(Member("Method in control missing REALTargetIOS: ", "K", "A"),
                           Member("Method in control missing REALTargetIOS: ", "K", "B"),

@@ -41,8 +41,8 @@ TEST_F(GlueTest, AMissingEntryAnswersNeutralAndIsLookedUpAgain) {
 
 TEST_F(GlueTest, NeutralAnswersOfMissingEntries) {
   HostConfig config;
-  config.removed = {"REALGetStringEncoding", "REALGetPropValueInteger", "REALMemoryBlockGetSize",
-                    "REALGetArrayUBound", "REALinRuntime", "PluginNewInstance"};
+  config.removed = {"REALGetStringEncoding", "REALGetPropValueInteger", "memoryBlockGetSize",
+                    "RuntimeUBound", "REALinRuntime", "PluginNewInstance"};
   config.inRuntime = true;
   StartPlugin(config);
   REALmemoryBlock block = host.makeMemoryBlock(8);
@@ -61,7 +61,7 @@ void Increment(void *counter) { ++*static_cast<int *>(counter); }
 
 TEST_F(GlueTest, WithoutTheExceptionHandlerTheFunctionRunsDirectly) {
   HostConfig config;
-  config.removed = {"REALCallFunctionWithExceptionHandler"};
+  config.removed = {"PluginCallFunctionWithExceptionHandler"};
   StartPlugin(config);
   int calls = 0;
   EXPECT_EQ(REALCallFunctionWithExceptionHandler(&Increment, &calls), nullptr);
@@ -74,7 +74,7 @@ TEST_F(GlueTest, StringContentsAndByteCount) {
   EXPECT_EQ(REALGetStringContents(nullptr, &count), nullptr);
   EXPECT_EQ(count, 0u);
 
-  const char *bytes = REALGetStringContents(s, &count);
+  const char *bytes = static_cast<const char *>(REALGetStringContents(s, &count));
   ASSERT_NE(bytes, nullptr);
   EXPECT_EQ(count, 3u);  // LenB counts past the zero byte
   EXPECT_EQ(std::string(bytes, count), std::string("a\0b", 3));
@@ -96,7 +96,7 @@ TEST_F(GlueTest, StringContentsWithoutTheHostsServices) {
   StartPlugin(noLenB);  // a new resolver: the LenB found before is forgotten
   s = host.makeString("hello", kREALTextEncodingUTF8);
   count = 99;
-  EXPECT_STREQ(REALGetStringContents(s, &count), "hello");
+  EXPECT_STREQ(static_cast<const char *>(REALGetStringContents(s, &count)), "hello");
   EXPECT_EQ(count, 5u);  // without LenB the bytes end at their zero byte
   REALUnlockString(s);
 
@@ -114,8 +114,8 @@ TEST_F(GlueTest, StringContentsWithoutTheHostsServices) {
 // that no SDK function of the library goes untested against the host.
 TEST_F(GlueTest, EveryEntryTheGlueKnowsResolvesInTheStandinHost) {
   const char *const names[] = {
-#define ZKV_NAME(id, name) name,
-      ZKV_HOST_ENTRIES(ZKV_NAME)
+#define ZKV_NAME(E, ER, P) #E,
+      ZKV_ALL_HOST_ENTRIES(ZKV_NAME)
 #undef ZKV_NAME
   };
   EXPECT_EQ(sizeof names / sizeof names[0], static_cast<size_t>(zkv_glue::Entry::Count));

@@ -46,8 +46,8 @@ std::set<std::string> Candidates(const Scenario &scenario) {
 // The host's release entries: when they refuse, the host keeps what they
 // were to release, whatever the library does.
 bool IsRelease(const std::string &entry) {
-  return entry == "REALUnlockString" || entry == "REALUnlockObject" || entry == "REALDisposeStringData" ||
-         entry == "REALDisposeTextData";
+  return entry == "REALUnlockString" || entry == "REALUnlockObject" || entry == "PluginDisposeStringData" ||
+         entry == "PluginDisposeTextData";
 }
 
 // Entries whose neutral answer is a valid one that changes what follows:

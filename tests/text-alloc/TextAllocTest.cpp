@@ -83,9 +83,9 @@ alignas(8) unsigned char gBytes[64];
 size_t gByteCount = 0;
 bool gReplace = false;
 
-bool ReplacingGetStringData(REALstring s, uint32_t code, REALstringData *out) {
-  using Entry = bool (*)(REALstring, uint32_t, REALstringData *);
-  const bool ok = text_test::RealEntry<Entry>("REALGetStringData")(s, code, out);
+RBBoolean ReplacingGetStringData(REALstring s, uint32_t code, REALstringData *out) {
+  using Entry = RBBoolean (*)(REALstring, uint32_t, REALstringData *);
+  const bool ok = text_test::RealEntry<Entry>("PluginGetStringData")(s, code, out) != 0;
   if (ok && gReplace) {
     out->data = gBytes;
     out->length = gByteCount;
@@ -125,7 +125,7 @@ TEST_F(AllocTest, FixAndSwapWithoutBlockEmptyTheView) {
       {"UTF-32 reversed", Bytes(std::u32string(U"AB")), kREALTextEncodingUTF32, kViewUTF32,
        Bytes(std::u32string{0xFFFE0000u, 0x41000000u, 0x42000000u}), 12, kSwap},
   };
-  RestartWithSpies({{"REALGetStringData", reinterpret_cast<void *>(&ReplacingGetStringData)}});
+  RestartWithSpies({{"PluginGetStringData", reinterpret_cast<void *>(&ReplacingGetStringData)}});
   for (const Case &c : cases) {
     for (bool debugging : {true, false}) {
       SCOPED_TRACE(testing::Message() << c.name << (debugging ? ", debugging" : ""));

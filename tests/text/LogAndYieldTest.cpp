@@ -19,20 +19,20 @@ std::string Pointer(const void *p) {
 
 TEST_F(TextTest, HostStringsAndTextsAreLoggedWithTheirHandles) {
   HostStringRef s(host.makeString("caf\xE9", kREALTextEncodingLatin1));
-  RuntimeText text = host.makeText("\xE2\x82\xAC");
+  REALtext text = host.makeText("\xE2\x82\xAC");
   std::vector<std::string> lines = zkv_test::LogLines([&] {
     LogMessage(s.get());
     LogMessage("label", s.get());
     LogMessage("nil", static_cast<REALstring>(nullptr));
     LogMessage("text", text);
-    LogMessage("none", static_cast<RuntimeText>(nullptr));
+    LogMessage("none", static_cast<REALtext>(nullptr));
   });
   const std::string h = Pointer(s.get());
   EXPECT_THAT(lines, testing::ElementsAre("ZKV Debug: " + h + ": caf\xC3\xA9", "ZKV Debug: label " + h + ": caf\xC3\xA9",
                                           "ZKV Debug: nil " + Pointer(nullptr) + ": ",
                                           "ZKV Debug: text " + Pointer(text) + ": \xE2\x82\xAC",
                                           "ZKV Debug: none " + Pointer(nullptr) + " and no text"));
-  REALUnlockObject(text);
+  host.releaseText(text);
 }
 
 TEST(Clock, TicksAndMillisecondsFollowTheClock) {

@@ -150,7 +150,7 @@ TEST_F(Blocks, BuildMemoryblockFailureRaises) {
   };
   standin::HostConfig smaller, noBytes;
   smaller.memoryBlockConstructor = Ctor::Smaller;
-  noBytes.removed = {"REALMemoryBlockGetPtr"};
+  noBytes.removed = {"memoryBlockGetPtr"};
   for (const Failure &f : {Failure{"Smaller", smaller}, Failure{"NoBytes", noBytes}}) {
     RestartWithSpies({{"RuntimeRaiseException", reinterpret_cast<void *>(&CountingRaise)}}, f.config, true);
     const size_t before = host.live(standin::Kind::Object);

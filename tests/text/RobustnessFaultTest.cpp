@@ -56,7 +56,7 @@ TEST_F(RobustnessFaults, TextWithoutLenBReadAsAsciiAndWidenedByteByByte) {
 // process ended in std::terminate.
 TEST_F(RobustnessFaults, HostThrowingFromAReleaseEndedTheProcessInADestructor) {
   REALstring s = host.makeString("caf\xE9", kREALTextEncodingLatin1);
-  for (const char *entry : {"REALDisposeStringData", "REALUnlockString"}) {
+  for (const char *entry : {"PluginDisposeStringData", "REALUnlockString"}) {
     {
       rbText t(s);
       EXPECT_EQ(t.LengthWindows(), 4);  // a view borrowed through REALGetStringData

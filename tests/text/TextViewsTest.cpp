@@ -199,7 +199,7 @@ TEST_F(TextTest, AsciiOnlyTextSharesTheHostBytes) {
   HostStringRef s(Make(host, "plain", kREALTextEncodingLatin1));
   rbText t(s.get());
   EXPECT_EQ(t.getASCIIOnlyState(), kASCIICheckPending);
-  const char *own = REALGetStringContents(s.get(), nullptr);
+  const char *own = static_cast<const char *>(REALGetStringContents(s.get(), nullptr));
   EXPECT_EQ(t.GetLatin1(), own);
   EXPECT_EQ(t.getASCIIOnlyState(), kASCIIOnly);
   EXPECT_EQ(t.GetWindows(), own);
@@ -283,9 +283,9 @@ TEST_F(TextTest, TextWithoutEncodingWhoseRebuildFails) {
 
 // Counts the host's hand-outs of a string's own bytes.
 int gContentReads = 0;
-const char *CountingGetCString(REALstring s) {
+void *CountingGetCString(REALstring s) {
   ++gContentReads;
-  return text_test::RealEntry<const char *(*)(REALstring)>("StringGetCString")(s);
+  return text_test::RealEntry<void *(*)(REALstring)>("StringGetCString")(s);
 }
 
 TEST_F(TextTest, AsciiMarkingReadsTheBytesOnce) {
