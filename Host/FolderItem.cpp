@@ -59,7 +59,7 @@ void construct(REALobject self, REALstring path, int64_t pathMode) {
   rec->path = *native;
 }
 
-void constructor3(REALobject self, REALstring path, int64_t pathMode, bool followAlias) {
+void constructor3(REALobject self, REALstring path, RBInteger pathMode, RBBoolean followAlias) {
   guardedVoid("FolderItem.Constructor", [&] {
     record(FolderItemCall::Via::ConstructorWithAlias, path, pathMode, followAlias);
     construct(self, path, pathMode);

@@ -1,8 +1,6 @@
-// Folder items for paths: the host's global lookups, each looked up once,
-// and the FolderItem constructors where the host lacks them.
+// Folder items for paths: the host's global lookups, each looked up once by
+// the glue, and the FolderItem constructors where the host lacks them.
 #include "rbGetFolderItem.h"
-
-#include <atomic>
 
 #include "rbDebug.h"
 #include "rbDebugText.h"
@@ -12,59 +10,44 @@
 namespace {
 
 constexpr const char *kFolderItemClass = "FolderItem";
-constexpr const char *kConstructorWithAlias =
-    "Constructor(path As String, pathMode As FolderItem.PathModes, followAlias As Boolean)";
-constexpr const char *kConstructorPlain = "Constructor(path As String, pathMode As Integer = 0)";
 
 // The native path mode, and the first host that knows it.
 constexpr int64_t kPathModeNative = 3;
 constexpr int64_t kPathModeDefault = 0;
 constexpr double kNativePathModeVersion = 2013.0;
 
-using ConstructorWithAlias = void (*)(REALobject, REALstring, int64_t, bool);
-using ConstructorPlain = void (*)(REALobject, REALstring, int64_t);
-using GlobalLookup = REALobject (*)(REALstring, int64_t);
-
-// One host global method, looked up on first use. Handlers run on any
-// thread: two first calls at once may both look it up and store the same
-// answer, which is all the caching promises.
+// One host global method: the glue looks it up once and keeps the answer,
+// found or not.
 struct HostLookup {
-  const char *declaration;
+  REALframework::GetFolderItemFunction (*find)(bool *firstLookup);
   const char *label;         // trace of each call
   const char *missingTrace;  // written once, when the lookup finds nothing
   bool followAlias;          // of the constructor fallback
-  std::atomic<void *> address{nullptr};
-  std::atomic<bool> made{false};
 };
 
-HostLookup gGetFolderItem{"GetFolderItem(path as string, pathMode as integer) as folderitem", "rbGetFolderItem",
-                          "GetFolderItem missing", true};
-HostLookup gGetTrueFolderItem{"GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem",
-                              "rbGetTrueFolderItem", "GetTrueFolderItem missing", false};
+const HostLookup gGetFolderItem{&REALframework::GetFolderItem, "rbGetFolderItem", "GetFolderItem missing", true};
+const HostLookup gGetTrueFolderItem{&REALframework::GetTrueFolderItem, "rbGetTrueFolderItem",
+                                    "GetTrueFolderItem missing", false};
 
-// The cached address, or the host's answer on the first call.
-GlobalLookup Resolve(HostLookup &lookup) {
-  void *address = lookup.address.load(std::memory_order_relaxed);
-  if (!address && !lookup.made.load(std::memory_order_relaxed)) {
-    address = REALLoadFrameworkMethod(lookup.declaration);
-    lookup.address.store(address, std::memory_order_relaxed);
-    lookup.made.store(true, std::memory_order_relaxed);
-    if (!address && getDebugging()) LogMessage(lookup.missingTrace);
-  }
-  return reinterpret_cast<GlobalLookup>(address);
+// The host's method, tracing its absence on the lookup that found nothing.
+REALframework::GetFolderItemFunction Resolve(const HostLookup &lookup) {
+  bool firstLookup = false;
+  auto global = lookup.find(&firstLookup);
+  if (!global && firstLookup && getDebugging()) LogMessage(lookup.missingTrace);
+  return global;
 }
 
-REALfolderItem FolderItemFor(HostLookup &lookup, REALstring path, int64_t pathMode) {
+REALfolderItem FolderItemFor(const HostLookup &lookup, REALstring path, int64_t pathMode) {
   if (getDebugging()) LogMessage(lookup.label, path);
   if (!path) return nullptr;
   if (pathMode == kPathModeNative && REALHostVersion() < kNativePathModeVersion) pathMode = kPathModeDefault;
   if (getDebugging()) LogMessage("pathmode", pathMode);
-  if (GlobalLookup global = Resolve(lookup)) return static_cast<REALfolderItem>(global(path, pathMode));
+  if (auto global = Resolve(lookup)) return global(path, pathMode);
   return NewFolderItem(path, pathMode, lookup.followAlias);
 }
 
 // The text forms: a host string for the text, released when done.
-template <typename Unit> REALfolderItem FolderItemFor(HostLookup &lookup, const Unit *text, int64_t pathMode) {
+template <typename Unit> REALfolderItem FolderItemFor(const HostLookup &lookup, const Unit *text, int64_t pathMode) {
   REALstring path = UnicodeCString2RB(text);
   if (!path) return nullptr;
   rbFreeLater release(nullptr, &path);
@@ -82,13 +65,13 @@ void NewFolderItemFunc(void *data) {
       if (getDebugging()) LogMessage("failed to create FolderItem.");
       return;
     }
-    if (auto construct = reinterpret_cast<ConstructorWithAlias>(REALLoadObjectMethod(object.get(), kConstructorWithAlias))) {
-      construct(object.get(), request->path, request->pathMode, request->followAlias);
+    if (auto construct = REALframework::FolderItemConstructorWithAlias(object.get())) {
+      construct(object.get(), request->path, request->pathMode, request->followAlias ? 1 : 0);
       request->result = static_cast<REALfolderItem>(object.release());
       return;
     }
     if (!request->followAlias) {
-      if (auto construct = reinterpret_cast<ConstructorPlain>(REALLoadObjectMethod(object.get(), kConstructorPlain))) {
+      if (auto construct = REALframework::FolderItemConstructor(object.get())) {
         construct(object.get(), request->path, request->pathMode);
         request->result = static_cast<REALfolderItem>(object.release());
         return;
@@ -130,9 +113,4 @@ REALfolderItem rbGetTrueFolderItem(const wchar_t *path, int64_t pathMode) {
   return FolderItemFor(gGetTrueFolderItem, path, pathMode);
 }
 
-void ForgetFolderItemLookups() {
-  for (HostLookup *lookup : {&gGetFolderItem, &gGetTrueFolderItem}) {
-    lookup->address.store(nullptr, std::memory_order_relaxed);
-    lookup->made.store(false, std::memory_order_relaxed);
-  }
-}
+void ForgetFolderItemLookups() { REALframework::ForgetLookups(); }

@@ -1,25 +1,15 @@
 #include "rbMemoryBlock.h"
 
-#include <atomic>
-
 #include "rbUtil.h"
 
 namespace {
 
-using ConstructorFn = void (*)(REALobject, int64_t);
-using ConvertFromPtrFn = void (*)(REALobject, void *);
-using ConvertToPtrFn = void *(*)(REALobject);
-
-constexpr const char *kGetPtrDeclaration = "Operator_Convert() As Ptr";
-
-// Loaded from the first block and kept; every writer stores the same entry.
-std::atomic<void *> gGetPtrMethod{nullptr};
-
-// A new "MemoryBlock" instance and its method by declaration, or nothing.
-REALobject NewInstanceWith(const char *declaration, void **method) {
+// A new "MemoryBlock" instance and its method, or nothing.
+template <typename Method>
+REALobject NewInstanceWith(Method (*find)(REALobject), Method *method) {
   HostObjectRef instance(REALnewInstance("MemoryBlock"));
   if (!instance) return nullptr;
-  *method = REALLoadObjectMethod(instance.get(), declaration);
+  *method = find(instance.get());
   if (!*method) return nullptr;
   return instance.release();
 }
@@ -45,10 +35,10 @@ REALmemoryBlock MyREALNewMemoryBlock(int64_t size) { return size < 0 ? nullptr :
 
 void REALNewMemoryBlockWork(void *record) {
   auto *work = static_cast<MemoryBlockWork *>(record);
-  void *method = nullptr;
-  HostObjectRef instance(NewInstanceWith("Constructor(bytes as Integer)", &method));
+  REALframework::MemoryBlockConstructorFunction construct = nullptr;
+  HostObjectRef instance(NewInstanceWith(&REALframework::MemoryBlockConstructor, &construct));
   if (!instance) return;
-  reinterpret_cast<ConstructorFn>(method)(instance.get(), work->input.size);
+  construct(instance.get(), work->input.size);
   // A block smaller than asked for is never handed out.
   if (work->input.size > MyREALMemoryBlockGetSize(static_cast<REALmemoryBlock>(instance.get()))) return;
   work->result = instance.release();
@@ -56,10 +46,10 @@ void REALNewMemoryBlockWork(void *record) {
 
 void MemoryBlockOperator_ConvertWork(void *record) {
   auto *work = static_cast<MemoryBlockWork *>(record);
-  void *method = nullptr;
-  HostObjectRef instance(NewInstanceWith("Operator_Convert(value as Ptr)", &method));
+  REALframework::MemoryBlockFromPtrFunction convert = nullptr;
+  HostObjectRef instance(NewInstanceWith(&REALframework::MemoryBlockFromPtr, &convert));
   if (!instance) return;
-  reinterpret_cast<ConvertFromPtrFn>(method)(instance.get(), work->input.address);
+  convert(instance.get(), work->input.address);
   work->result = instance.release();
 }
 
@@ -78,13 +68,9 @@ REALmemoryBlock myREALPtrToMemoryBlock(void *address) {
 
 void *myREALMemoryBlockGetPtr(REALmemoryBlock block) {
   if (!block) return nullptr;
-  void *method = gGetPtrMethod.load(std::memory_order_relaxed);
-  if (!method) {
-    method = REALLoadObjectMethod(block, kGetPtrDeclaration);
-    if (!method) return nullptr;
-    gGetPtrMethod.store(method, std::memory_order_relaxed);
-  }
-  return reinterpret_cast<ConvertToPtrFn>(method)(block);
+  // Kept by the glue from the first block on.
+  auto toPtr = REALframework::MemoryBlockToPtr(block);
+  return toPtr ? toPtr(block) : nullptr;
 }
 
 int64_t myREALMemoryBlockGetSize(REALmemoryBlock block) {

@@ -255,5 +255,5 @@ bool IsMemoryBlock(REALobject object) { return REALObjectIsA(object, "MemoryBloc
 
 bool IsFolderItem(REALobject object) {
   if (!object) return false;
-  return REALLoadObjectMethod(object, "TrueItem(Index as integer) as FolderItem") != nullptr;
+  return REALframework::FolderItemTrueItem(object) != nullptr;
 }
