@@ -236,6 +236,9 @@ bool sameName(std::string_view a, std::string_view b);
 // --- Record checks at registration (RecordChecks.cpp) ---
 // Each records "registration: <label> ..." violations; label names the
 // record ("class Foo", "module Bar").
+// The record versions a host knows.
+constexpr uint32_t kOldestRecordVersion = 9;
+constexpr uint32_t kNewestRecordVersion = 15;
 void checkClassRecord(const std::string &label, const REALclassDefinition &d);
 void checkControlRecord(const std::string &label, const REALcontrol &d);
 void checkModuleRecord(const std::string &label, const REALmoduleDefinition &d);
@@ -244,7 +247,7 @@ void checkMethods(const std::string &label, const REALmethodDefinition *list, si
 // One method record (label empty for a global method).
 void checkMethod(const std::string &label, const REALmethodDefinition &m);
 // The record's version against the one "RegisterPluginVersion" announced.
-void checkRecordVersion(const std::string &label, int32_t version);
+void checkRecordVersion(const std::string &label, uint32_t version);
 
 // --- Quarantine (Poison.cpp) ---
 // Marks memory of a dead handle unreadable in the sanitizer build (no-ops

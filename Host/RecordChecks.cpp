@@ -69,19 +69,44 @@ void checkEventInstances(const std::string &label, const REALeventInstance *list
   listPresent(label, list, count, "eventInstanceCount");
 }
 
-// The members a class, class extension and control share.
+// The first record version of the fields that depend on it: a host reads
+// only the fields of the version a record carries.
+constexpr uint32_t kAttributesSince = 10;
+constexpr uint32_t kDelegatesSince = 11;
+constexpr uint32_t kControlSharedMembersSince = 11;
+constexpr uint32_t kNestedMembersSince = 13;
+
+// The members a class, class extension and control share, as far as the
+// record's version has them.
 template <typename D>
-void checkClassMembers(const std::string &label, const D &d) {
+void checkClassMembers(const std::string &label, const D &d, bool sharedMembers) {
   checkProperties(label, d.properties, d.propertyCount, "propertyCount", Owner::Instance);
   checkMethods(label, d.methods, d.methodCount, "methodCount");
   checkEach(label, d.events, d.eventCount, "eventCount", "event", &REALevent::declaration);
   checkEventInstances(label, d.eventInstances, d.eventInstanceCount);
-  checkAttributes(label, d.attributes, d.attributeCount);
+  if (d.version >= kAttributesSince) checkAttributes(label, d.attributes, d.attributeCount);
   checkEach(label, d.constants, d.constantCount, "constantCount", "constant", &REALconstant::declaration);
-  checkProperties(label, d.sharedProperties, d.sharedPropertyCount, "sharedPropertyCount", Owner::Shared);
-  checkMethods(label, d.sharedMethods, d.sharedMethodCount, "sharedMethodCount");
+  if (sharedMembers) {
+    checkProperties(label, d.sharedProperties, d.sharedPropertyCount, "sharedPropertyCount", Owner::Shared);
+    checkMethods(label, d.sharedMethods, d.sharedMethodCount, "sharedMethodCount");
+  }
+  if (d.version < kDelegatesSince) return;
   checkEach(label, d.delegates, d.delegateCount, "delegateCount", "delegate", &REALdelegate::declaration);
   checkFielded(label, d.enums, d.enumCount, "enumCount", "enum");
+}
+
+// A list of record pointers: each must be there, and each record is checked.
+template <typename T, typename Check>
+void checkRecordPointers(const std::string &label, T *const *list, size_t count, const char *countField,
+                         const char *what, Check check) {
+  if (!listPresent(label, list, count, countField)) return;
+  for (size_t i = 0; i < count; ++i) {
+    if (!list[i]) {
+      fault(label, "has a null " + std::string(what) + " at " + std::to_string(i) + ".");
+      continue;
+    }
+    check(label + " " + what + " " + nameOf(list[i]->name), *list[i]);
+  }
 }
 
 }  // namespace
@@ -97,7 +122,12 @@ void checkMethod(const std::string &label, const REALmethodDefinition &m) {
   checkAttributes(element, m.attributes, m.attributeCount);
 }
 
-void checkRecordVersion(const std::string &label, int32_t version) {
+void checkRecordVersion(const std::string &label, uint32_t version) {
+  if (version < kOldestRecordVersion || version > kNewestRecordVersion) {
+    // The host cannot know which fields such a record has.
+    fault(label, "has version " + std::to_string(version) + ", which no host knows.");
+    return;
+  }
   const std::optional<int32_t> &announced = state().pluginVersion;
   if (removed("RegisterPluginVersion")) return;
   if (!announced) {
@@ -105,19 +135,19 @@ void checkRecordVersion(const std::string &label, int32_t version) {
     fault(label, "was registered before RegisterPluginVersion announced a record version.");
     return;
   }
-  if (version == *announced) return;
+  if (version == static_cast<uint32_t>(*announced)) return;
   fault(label, "has version " + std::to_string(version) + ", not " + std::to_string(*announced) +
                    " as given to RegisterPluginVersion.");
 }
 
 void checkClassRecord(const std::string &label, const REALclassDefinition &d) {
   checkRecordVersion(label, d.version);
-  checkClassMembers(label, d);
+  checkClassMembers(label, d, true);
 }
 
 void checkControlRecord(const std::string &label, const REALcontrol &d) {
   checkRecordVersion(label, d.version);
-  checkClassMembers(label, d);
+  checkClassMembers(label, d, d.version >= kControlSharedMembersSince);
 }
 
 void checkModuleRecord(const std::string &label, const REALmoduleDefinition &d) {
@@ -128,7 +158,15 @@ void checkModuleRecord(const std::string &label, const REALmoduleDefinition &d) 
   checkFielded(label, d.structures, d.structureCount, "structureCount", "structure");
   checkFielded(label, d.enums, d.enumCount, "enumCount", "enum");
   checkAttributes(label, d.attributes, d.attributeCount);
-  checkEach(label, d.delegates, d.delegateCount, "delegateCount", "delegate", &REALdelegate::declaration);
+  if (d.version >= kDelegatesSince)
+    checkEach(label, d.delegates, d.delegateCount, "delegateCount", "delegate", &REALdelegate::declaration);
+  if (d.version < kNestedMembersSince) return;
+  checkRecordPointers(label, d.classes, d.classesCount, "classesCount", "class", checkClassRecord);
+  if (listPresent(label, d.interfaces, d.interfaceCount, "interfaceCount"))
+    for (size_t i = 0; i < d.interfaceCount; ++i)
+      checkInterfaceRecord(label + " interface " + nameOf(d.interfaces[i].name), d.interfaces[i]);
+  checkRecordPointers(label, d.modules, d.moduleCount, "moduleCount", "module", checkModuleRecord);
+  checkRecordPointers(label, d.controls, d.controlCount, "controlCount", "control", checkControlRecord);
 }
 
 void checkInterfaceRecord(const std::string &label, const REALinterfaceDefinition &d) {

@@ -111,15 +111,15 @@ TEST_F(AccountingTest, TakeViolationsHandsOverAndClears) {
 // host itself still tells dead from alive and frees everything at reset.
 TEST_F(AccountingTest, QuarantinedMemoryIsPoisonedAndResetStillFreesIt) {
   REALstring s = standin::REALBuildString("abc", 3);
-  const char *bytes = standin::StringGetCString(s);
+  const char *bytes = static_cast<const char *>(standin::StringGetCString(s));
   REALobject o = standin::PluginNewInstance("Dictionary");
   REALtext t = host.makeText("x");
   REALtextData *data = standin::PluginGetTextData(t, "utf-8", true);
-  const char *textBytes = data->data;
+  const char *textBytes = static_cast<const char *>(data->data);
   standin::PluginDisposeTextData(data);
   standin::REALUnlockString(s);
   standin::REALUnlockObject(o);
-  standin::REALUnlockObject(t);
+  host.releaseText(t);
   EXPECT_TRUE(__asan_address_is_poisoned(bytes));
   EXPECT_TRUE(__asan_address_is_poisoned(o));
   EXPECT_TRUE(__asan_address_is_poisoned(textBytes));

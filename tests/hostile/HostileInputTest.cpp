@@ -14,6 +14,7 @@
 #include <limits>
 #include <set>
 
+#include "ContractEntryNames.h"
 #include "PluginLibraryTest.h"
 #include "RegisteredApi.h"
 
@@ -142,6 +143,11 @@ class HostileInputTest : public PluginLibraryTest {
     PluginLibraryTest::TearDown();
   }
 
+  // The Debugging switch where the host has the module holding it.
+  void SetDebuggingWherePossible(bool on) {
+    if (host.config().hostVersion >= 2013.0) SetDebugging(on);
+  }
+
   // Calls every registered method in every round; gives the calls made.
   int CallEverything(size_t rounds) {
     const std::vector<zkv_api::Method> methods = zkv_api::RegisteredMethods(host);
@@ -232,6 +238,35 @@ TEST_F(HostileInputTest, EveryMethodAtAHostThatBuildsModules) {
 TEST_F(HostileInputTest, EveryMethodAtAHostThatRegistersRecordsDirectly) {
   StartLibraryOn(2012.0);
   CallEverything(kRounds);
+}
+
+// The stand-in host answers exactly the contract's entries, and the built
+// library asks for no other name: at start-up, through the self-test, and
+// in a call of every registered method, with the trace off and on.
+TEST_F(HostileInputTest, EveryNameTheLibraryAsksForIsAnEntryOfTheContract) {
+  const std::vector<std::string> answered = standin::Host::entryNames();
+  EXPECT_EQ(std::set<std::string>(answered.begin(), answered.end()), ContractEntryNames());
+  EXPECT_EQ(answered.size(), ContractEntryNames().size()) << "an entry listed twice";
+  std::set<std::string> asked;
+  for (double version : {2012.0, kDefaultHost}) {
+    SCOPED_TRACE(version);
+    StartLibraryOn(version);
+    SetDebuggingWherePossible(true);
+    LogLines([&] { CallEverything(1); });
+    SetDebuggingWherePossible(false);
+    CallEverything(2);
+    for (const std::string &name : host.askedEntryNames()) {
+      EXPECT_TRUE(ContractEntryNames().count(name)) << name;
+      asked.insert(name);
+    }
+  }
+  // Start-up, registration of both kinds, strings, objects, properties and
+  // exceptions at least.
+  for (const char *name : {"REALGetRBVersion", "RegisterPluginVersion", "PluginRegisterClass", "PluginRegisterModule",
+                           "PluginRegisterMethod", "REALBuildStringWithEncoding", "REALUnlockString",
+                           "PluginNewInstance", "REALLoadGlobalMethod", "REALSetPropValueString",
+                           "RuntimeRaiseException", "REALpathFromFolderItem"})
+    EXPECT_TRUE(asked.count(name)) << "never asked for " << name;
 }
 
 TEST_F(HostileInputTest, EveryMethodWithTheDebugTraceOn) {
