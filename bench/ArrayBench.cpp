@@ -52,7 +52,7 @@ void Numbers(benchmark::State &state, H (*create)(int64_t), int64_t n, bool dire
       benchmark::ClobberMemory();
     }
   }
-  REALUnlockObject(a);
+  REALUnlockObject(AsObject(a));
 }
 
 void Integers(benchmark::State &state, int64_t n, bool direct, bool set) {
@@ -89,7 +89,7 @@ void Strings(benchmark::State &state, int64_t n, bool direct, bool set) {
       benchmark::ClobberMemory();
     }
   }
-  REALUnlockObject(a);
+  REALUnlockObject(AsObject(a));
   REALUnlockString(values[0]);
   REALUnlockString(values[1]);
 }
@@ -102,7 +102,7 @@ void UpperBounds(benchmark::State &state, int64_t n) {
   for (auto _ : state) {
     for (int64_t i = 0; i < n; ++i) benchmark::DoNotOptimize(REALGetArrayUBound(a));
   }
-  REALUnlockObject(a);
+  REALUnlockObject(AsObject(a));
 }
 
 struct Kind {
