@@ -308,7 +308,8 @@ RBInteger RuntimeUBound(void *a) {
     ObjectRec *rec = arrayOf(a, "RuntimeUBound",
                              {kTypeInt32, kTypeSingle, kTypeDouble, kTypeString, kTypeObject, kTypeUInt8, kTypeInt8,
                               kTypeUInt16, kTypeInt16, kTypeUInt32, kTypeUInt64, kTypeInt64, kTypeBoolean, kTypeText});
-    return rec ? rec->array->count - 1 : -1;
+    if (!rec) return int64_t(-1);
+    return state().arrayUBoundAnswer.value_or(rec->array->count - 1);
   });
 }
 
@@ -388,6 +389,11 @@ std::map<std::string, int64_t> Host::takeArrayCalls() {
 void Host::releaseHostReferences() {
   HostLock lock(state().mutex);
   for (const void *a : std::exchange(state().heldArrays, {})) releaseObject(a, "The host");
+}
+
+void Host::answerArrayUBound(std::optional<int64_t> upperBound) {
+  HostLock lock(state().mutex);
+  state().arrayUBoundAnswer = upperBound;
 }
 
 }  // namespace standin

@@ -154,6 +154,8 @@ struct State {
   // reference to itself (HostConfig::arrayHostReference).
   std::map<std::string, int64_t> arrayCalls;
   std::vector<const void *> heldArrays;
+  // What REALGetArrayUBound answers instead of the real upper bound.
+  std::optional<int64_t> arrayUBoundAnswer;
 };
 
 // The one state of the process.

@@ -42,6 +42,7 @@ void forgetEverything() {
   s.folderItemCalls.clear();
   s.arrayCalls.clear();
   s.heldArrays.clear();
+  s.arrayUBoundAnswer.reset();
 }
 
 // How many of the records are still alive.

@@ -175,6 +175,10 @@ class Host {
   std::map<std::string, int64_t> takeArrayCalls();
   // Gives up the references the host keeps to arrays (arrayHostReference).
   void releaseHostReferences();
+  // From now until reset, REALGetArrayUBound answers upperBound for every
+  // array, whatever it holds (nullopt: the real upper bound again); the other
+  // entries keep to the real elements.
+  void answerArrayUBound(std::optional<int64_t> upperBound);
 };
 
 }  // namespace standin

@@ -2,10 +2,12 @@
 // storage in place when the self-test allows it, the host's services else.
 #include "rbArray.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "rbDebug.h"
 #include "rbException.h"
+#include "rbExceptionCommon.h"
 
 namespace {
 
@@ -22,25 +24,33 @@ bool Reachable(REALarray a, int64_t index, const char *label) {
     if (getDebugging()) LogMessage(label, "Array is nil");
     return false;
   }
-  // Wrapping add: a host answering INT64_MAX must not overflow.
-  const int64_t count = static_cast<int64_t>(static_cast<uint64_t>(REALGetArrayUBound(a)) + 1u);
-  if (index < 0 || index >= count) {
-    RaiseOutOfBoundsException(index, 0, count, "index", "");
+  // Compared with the upper bound itself: UBound + 1 does not exist for a
+  // host answering INT64_MAX.
+  const int64_t upperBound = REALGetArrayUBound(a);
+  if (index < 0 || index > upperBound) {
+    // The limit wraps at INT64_MAX; the message takes 1 off it the same way.
+    RaiseOutOfBoundsException(index, 0, static_cast<int64_t>(static_cast<uint64_t>(upperBound) + 1u), "index", "");
     return false;
   }
   return true;
 }
 
+// Byte offset of a checked index (0 to UBound): unsigned, no signed product.
+template <typename V>
+size_t Offset(int64_t index) {
+  return static_cast<size_t>(index) * sizeof(V);
+}
+
 template <typename V>
 V Load(const void *base, int64_t index) {
   V value;
-  std::memcpy(&value, static_cast<const char *>(base) + index * static_cast<int64_t>(sizeof(V)), sizeof value);
+  std::memcpy(&value, static_cast<const char *>(base) + Offset<V>(index), sizeof value);
   return value;
 }
 
 template <typename V>
 void Store(void *base, int64_t index, V value) {
-  std::memcpy(static_cast<char *>(base) + index * static_cast<int64_t>(sizeof(V)), &value, sizeof value);
+  std::memcpy(static_cast<char *>(base) + Offset<V>(index), &value, sizeof value);
 }
 
 void Lock(REALstring s) { REALLockString(s); }
@@ -90,26 +100,34 @@ void GetObjectLike(H a, int64_t index, V *out) {
   *out = static_cast<V>(element);
 }
 
-// In place: lock the new handle before the old one is let go, so that
-// storing the handle a slot already holds keeps it alive. The host's setter
-// does its own reference keeping.
+// In place: lock the new handle first, so that storing the handle a slot
+// already holds keeps it alive; store it before the old one is let go, as
+// the old one's destructor may run in the release and grow the array (the
+// storage moves) or write the slot itself. The host's setter does its own
+// reference keeping.
 template <typename H, typename V, typename HA, typename HV>
 void SetHandle(H a, int64_t index, V value, void (*hostSet)(HA, int64_t, HV)) {
   if (!Reachable(a, index, "REALSetArrayValue")) return;
   if (void *base = GetArrayBasePointer(a)) {
     if (value) Lock(value);
     const V old = Load<V>(base, index);
-    if (old) Unlock(old);
     Store<V>(base, index, value);
+    if (old) Unlock(old);
   } else {
     hostSet(AsArray<HA>(a), index, value);
   }
 }
 
+// After an upper bound of INT64_MAX there is no index to insert at.
 template <typename H, typename V>
 void Append(H a, V value) {
   if (!a) return;
-  REALInsertArrayValue(a, REALGetArrayUBound(a) + 1, value);
+  const int64_t upperBound = REALGetArrayUBound(a);
+  if (upperBound == INT64_MAX) {
+    RaiseOutOfBoundsException("The array is full: its upper bound is 9223372036854775807.");
+    return;
+  }
+  REALInsertArrayValue(a, upperBound + 1, value);
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ void REALInsertArrayValue(REALarrayDictionary a, int64_t index, REALdictionary v
 void REALInsertArrayValue(REALarrayDate a, int64_t index, REALdate value);
 void REALInsertArrayValue(REALarrayDateTime a, int64_t index, REALdateTime value);
 
-// --- Append: insert after the last element; a nil array is ignored ---
+// --- Append: insert after the last element; a nil array is ignored, and an
+// array whose upper bound is INT64_MAX raises OutOfBoundsException ---
 
 void REALAppendArrayValue(REALarrayInteger a, int64_t value);
 void REALAppendArrayValue(REALarrayInt8 a, int8_t value);
@@ -162,5 +163,7 @@ int64_t GetArrayAllocatedSize(REALarray a);
 // only when a known array reads back the same through the host's services
 // and in place.
 void TestArray();
-// The checks on a given array (upper bound 1234).
+// The checks on a given array (upper bound 1234), through the host's
+// services; they settle the test for the process: direct access ends on
+// exactly when every check passed.
 void TestArray(REALarrayInteger a);

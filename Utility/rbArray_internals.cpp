@@ -115,6 +115,12 @@ void TestArray() {
   if (a) REALUnlockObject(AsObject(a));
 }
 
+// The checks decide, once and for the process: with the test marked done no
+// reader starts the self-test inside them or after them, and with direct
+// access off meanwhile their gets and sets go through the host. A failed
+// check leaves direct access off.
 void TestArray(REALarrayInteger a) {
+  gArrayTestDone.store(true, std::memory_order_relaxed);
+  gDirectAccess.store(false, std::memory_order_relaxed);
   if (Passes(a)) gDirectAccess.store(true, std::memory_order_relaxed);
 }

@@ -428,6 +428,21 @@ DecodeResult DecodeUTF8ToUTF32(const unsigned char *bytes, uint32_t count, wchar
   return DecodeFast(bytes, count, out);
 }
 
+bool IsCompleteUTF8(const unsigned char *bytes, uint64_t count) {
+  uint64_t i = 0;
+  while (i < count) {
+    if (bytes[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const uint32_t len = SequenceLength(bytes[i]);
+    uint32_t codePoint;
+    if (len > count - i || !DecodeSequence(bytes + i, len, &codePoint)) return false;
+    i += len;
+  }
+  return true;
+}
+
 void WidenASCII(const unsigned char *bytes, uint64_t count, uint16_t *out) {
   uint64_t i = 0;
   for (; count - i >= 16; i += 16) Widen16(bytes + i, out + i);

@@ -30,6 +30,9 @@ struct DecodeResult {
 // holds at least count units.
 DecodeResult DecodeUTF8ToUTF16(const unsigned char *bytes, uint32_t count, uint16_t *out);
 DecodeResult DecodeUTF8ToUTF32(const unsigned char *bytes, uint32_t count, wchar_t *out);
+// True when the decoders above would take all count bytes: every sequence
+// well-formed and none cut short.
+bool IsCompleteUTF8(const unsigned char *bytes, uint64_t count);
 // Joins surrogate pairs; broken pairs are dropped. out holds count units.
 uint32_t JoinUTF16ToUTF32(const uint16_t *units, uint32_t count, wchar_t *out);
 

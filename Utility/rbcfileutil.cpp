@@ -10,25 +10,40 @@
 #include "rbFreeLater.h"
 #include "rbPath.h"
 #include "rbText.h"
+#include "rbUnicode.h"
 
 namespace {
 
 // Zero units behind the copied units; more than one unit of any width.
 constexpr int64_t kTerminatorBytes = 8;
 
-// The text view a path copy of each unit width is made from.
+// The wide views of UTF-8 and ASCII text are decoded from the UTF-8 view,
+// and the decoder keeps only the units before the first bad sequence: a
+// copy of them would name another file (ab\xFFc.txt would become ab).
+bool DecodesCompletely(rbText &t) {
+  const uint32_t encoding = t.getEncoding();
+  if (encoding != kREALTextEncodingUTF8 && encoding != kREALTextEncodingASCII) return true;
+  const int64_t n = t.LengthUTF8();
+  return rbunicode::IsCompleteUTF8(reinterpret_cast<const unsigned char *>(t.GetUTF8()), static_cast<uint64_t>(n));
+}
+
+// The text view a path copy of each unit width is made from, and whether
+// that view holds the whole path.
 template <typename Unit> struct PathView;
 template <> struct PathView<char> {
   static const char *Units(rbText &t) { return t.GetUTF8(); }
   static int64_t Length(rbText &t) { return t.LengthUTF8(); }
+  static bool Whole(rbText &) { return true; }
 };
 template <> struct PathView<uint16_t> {
   static const uint16_t *Units(rbText &t) { return t.GetUTF16(); }
   static int64_t Length(rbText &t) { return t.LengthUTF16(); }
+  static bool Whole(rbText &t) { return DecodesCompletely(t); }
 };
 template <> struct PathView<wchar_t> {
   static const wchar_t *Units(rbText &t) { return t.GetUTF32(); }
   static int64_t Length(rbText &t) { return t.LengthUTF32(); }
+  static bool Whole(rbText &t) { return DecodesCompletely(t); }
 };
 
 // A zero-terminated copy of n units; null when no block can be had or when
@@ -60,6 +75,10 @@ template <typename Unit> Unit *PathCopy(REALstring path) {
   const Unit *units = PathView<Unit>::Units(text);
   const int64_t n = PathView<Unit>::Length(text);
   if (n == 0 && !IsEmptyString(path, text)) return nullptr;
+  if (!PathView<Unit>::Whole(text)) {
+    if (getDebugging()) LogMessage("Path is not valid in its encoding; refused.");
+    return nullptr;
+  }
   return CopyUnits(units, n);
 }
 
@@ -72,6 +91,7 @@ template <typename Unit> Unit *PathCopy(REALfolderItem item) {
 
 // Full buffering with a buffer the system library allocates; a block of our
 // own could never be freed, as the caller closes the stream with fclose.
+// (glibc takes the mode only: its buffer has the file's block size.)
 void SetStreamBuffer(FILE *stream, int64_t bufferSize) {
   if (bufferSize < 0) return;
   const int64_t bytes = bufferSize == 0 ? kDefaultStreamBufferSize : bufferSize;

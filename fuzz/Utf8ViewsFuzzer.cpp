@@ -41,5 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<wchar_t> utf32(n ? n : 1);
   Compare("UTF-32", rbunicode::DecodeUTF8ToUTF32(data, n, utf32.data()), utf32, want, want.utf32);
   ZKV_FUZZ_CHECK(rbunicode::AllASCII(data, size) == ReferenceAllASCII(data, size), "AllASCII of %zu bytes", size);
+  ZKV_FUZZ_CHECK(rbunicode::IsCompleteUTF8(data, n) == want.complete, "IsCompleteUTF8 of %u bytes", n);
   return 0;
 }

@@ -1,10 +1,13 @@
 // Nil arrays, indices outside 0 to UBound with the whole message, the
 // reference rules of string and object slots, and the Boolean byte; on the
 // path this binary's host allows.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ArrayPathTest.h"
+#include "rbclassutil.h"
 
 namespace {
 
@@ -81,6 +84,100 @@ INSTANTIATE_TEST_SUITE_P(
         BoundsCase{"FarBelow", 0, INT64_MIN,
                    "The parameter index  is too small. Range is 0 to 0, but value is -9223372036854775808."}),
     [](const testing::TestParamInfo<BoundsCase> &info) { return std::string(info.param.name); });
+
+// A host may answer any upper bound from -1 to INT64_MAX: every index from 0
+// to it is taken, every other refused with a message that names it, and no
+// sum overflows. The array holds kStored elements whatever the host answers;
+// the cells that would reach an element beyond them are left out.
+constexpr int64_t kStored = 8;
+const int64_t kUpperBounds[] = {-1, 0, 4, kStored - 1, INT32_MAX, INT64_MAX - 1, INT64_MAX};
+const int64_t kIndices[] = {INT64_MIN, -1, 0, 5, kStored - 1, kStored, INT64_MAX - 1, INT64_MAX};
+
+std::string OutOfBoundsMessage(int64_t upperBound, int64_t index) {
+  return std::string("The parameter index  is too ") + (index < 0 ? "small" : "big") + ". Range is 0 to " +
+         std::to_string(upperBound) + ", but value is " + std::to_string(index) + ".";
+}
+
+class UpperBoundLimitTest : public BoundsTest {
+ protected:
+  // No exception for a valid index; the bounds message for any other.
+  void ExpectOutcome(bool valid, int64_t upperBound, int64_t index, const char *what) {
+    auto raised = host.takePendingException();
+    if (valid) {
+      EXPECT_FALSE(raised.has_value()) << what << ": " << raised->message;
+      return;
+    }
+    ASSERT_TRUE(raised.has_value()) << what;
+    EXPECT_EQ(raised->className, "OutOfBoundsException") << what;
+    EXPECT_EQ(raised->message, OutOfBoundsMessage(upperBound, index)) << what;
+  }
+};
+
+TEST_F(UpperBoundLimitTest, EveryUpperBoundToTheLimitTakesExactlyItsIndices) {
+  REALarrayInteger a = REALCreateArrayInteger(kStored - 1);
+  ASSERT_NE(a, nullptr);
+  for (int64_t i = 0; i < kStored; ++i) REALSetArrayValue(a, i, 100 + i);
+  for (int64_t upperBound : kUpperBounds) {
+    host.answerArrayUBound(upperBound);
+    for (int64_t index : kIndices) {
+      SCOPED_TRACE("upper bound " + std::to_string(upperBound) + ", index " + std::to_string(index));
+      const bool valid = index >= 0 && index <= upperBound;
+      if (valid && index >= kStored) continue;
+      int64_t out = -7;
+      REALGetArrayValue(a, index, &out);
+      ExpectOutcome(valid, upperBound, index, "get");
+      EXPECT_EQ(out, valid ? 100 + index : -7);
+      EXPECT_EQ(REALGetArrayInt(a, index), valid ? 100 + index : 0);
+      ExpectOutcome(valid, upperBound, index, "REALGetArrayInt");
+      REALSetArrayValue(a, index, int64_t(-1));
+      ExpectOutcome(valid, upperBound, index, "set");
+      if (valid) {
+        EXPECT_EQ(StoredElement<int64_t>(a, index), -1);
+        REALSetArrayValue(a, index, 100 + index);
+      }
+    }
+  }
+  host.answerArrayUBound(std::nullopt);
+  for (int64_t i = 0; i < kStored; ++i) EXPECT_EQ(StoredElement<int64_t>(a, i), 100 + i) << "a refused set wrote " << i;
+  REALUnlockObject(a);
+}
+
+// Append inserts after the upper bound; after INT64_MAX there is no index,
+// so the host is not asked and the caller learns why.
+TEST_F(UpperBoundLimitTest, AppendAfterTheLastIndexIsRefusedBelowItInsertsAfterTheUpperBound) {
+  REALarrayInteger a = REALCreateArrayInteger(kStored - 1);
+  REALarrayString strings = REALCreateArrayString(kStored - 1);
+  host.answerArrayUBound(INT64_MAX);
+  host.takeArrayCalls();
+  REALAppendArrayValue(a, int64_t(1));
+  auto raised = host.takePendingException();
+  ASSERT_TRUE(raised.has_value());
+  EXPECT_EQ(raised->className, "OutOfBoundsException");
+  EXPECT_EQ(raised->message, "The array is full: its upper bound is 9223372036854775807.");
+  REALstring s = host.makeString("x", kREALTextEncodingUTF8);
+  REALAppendArrayValue(strings, s);
+  EXPECT_TRUE(host.takePendingException().has_value());
+  EXPECT_EQ(host.refCount(s), 1) << "a refused append keeps no reference";
+  REALUnlockString(s);
+  auto calls = host.takeArrayCalls();
+  EXPECT_EQ(Calls(calls, "REALInsertArrayValueInteger"), 0);
+  EXPECT_EQ(Calls(calls, "REALInsertArrayValueString"), 0);
+
+  // One below the limit: the index handed on is INT64_MAX (which this host's
+  // real array refuses, and says so).
+  host.answerArrayUBound(INT64_MAX - 1);
+  REALAppendArrayValue(a, int64_t(1));
+  EXPECT_FALSE(host.pendingException().has_value());
+  EXPECT_THAT(host.takeViolations(),
+              ElementsAre("REALInsertArrayValueInteger was given the index 9223372036854775807 outside 0 to 8."));
+
+  host.answerArrayUBound(std::nullopt);
+  REALAppendArrayValue(a, int64_t(42));
+  EXPECT_EQ(REALGetArrayUBound(a), kStored);
+  EXPECT_EQ(StoredElement<int64_t>(a, kStored), 42);
+  REALUnlockObject(a);
+  REALUnlockObject(strings);
+}
 
 TEST_F(BoundsTest, NilArraysAreQuietWithTheFlagOffAndLoggedWithItOn) {
   int64_t out = 7;
@@ -163,6 +260,88 @@ TEST_F(ReferenceTest, SettingASlotToTheHandleItHoldsKeepsItAlive) {
   EXPECT_EQ(Calls(calls, "PluginStringArraySetProc"), kDirect ? 0 : 2);
   EXPECT_EQ(Calls(calls, "PluginObjectArraySetProc"), kDirect ? 0 : 3);
 }
+
+// An object whose destructor changes the array whose slot held its last
+// reference: it grows the array (the host moves the storage) or writes the
+// slot itself. The destructor runs inside the release of the old handle.
+enum class OnDestroy { GrowTheArray, WriteTheSlot };
+struct Destroyer {
+  OnDestroy what = OnDestroy::GrowTheArray;
+  REALarrayObject array = nullptr;
+  REALobject slotValue = nullptr;
+  int runs = 0;
+};
+Destroyer gDestroyer;
+
+void ArrayTouchingDestructor(REALobject) {
+  ++gDestroyer.runs;
+  if (gDestroyer.what == OnDestroy::WriteTheSlot) {
+    REALSetArrayValue(gDestroyer.array, 0, gDestroyer.slotValue);
+    return;
+  }
+  for (int i = 0; i < 64; ++i) REALAppendArrayValue(gDestroyer.array, REALobject(nullptr));
+}
+
+REALclassDefinition gArrayTouchingClass{};
+
+struct DestroyerCase {
+  const char *name;
+  OnDestroy what;
+  int64_t upperBoundAfter;
+  bool slotHoldsTheDestructorsValue;
+};
+void PrintTo(const DestroyerCase &c, std::ostream *os) { *os << c.name; }
+
+class DestructorInTheSetTest : public ArrayPathTest, public testing::WithParamInterface<DestroyerCase> {
+ protected:
+  void SetUp() override {
+    ArrayPathTest::SetUp();
+    gDestroyer = Destroyer{};
+    gArrayTouchingClass = REALclassDefinition{};
+    gArrayTouchingClass.version = kCurrentREALControlVersion;
+    gArrayTouchingClass.name = "ArrayTouchingZKV";
+    gArrayTouchingClass.destructor = reinterpret_cast<REALproc>(&ArrayTouchingDestructor);
+    MyREALRegisterClass(&gArrayTouchingClass);
+  }
+};
+
+// The set stores the new handle before it lets the old one go: whatever the
+// old one's destructor does to the array, the store lands in the live
+// storage and the slot ends with the last value written; nothing leaks.
+TEST_P(DestructorInTheSetTest, TheStoreLandsInTheLiveSlot) {
+  const DestroyerCase &c = GetParam();
+  gDestroyer.what = c.what;
+  gDestroyer.array = REALCreateArrayObject(0);
+  ASSERT_NE(gDestroyer.array, nullptr);
+  REALobject doomed = REALnewInstance("ArrayTouchingZKV");
+  ASSERT_NE(doomed, nullptr);
+  REALSetArrayValue(gDestroyer.array, 0, doomed);
+  REALUnlockObject(doomed);  // the slot holds its only reference
+  REALobject replacement = host.newInstance("Dictionary");
+  gDestroyer.slotValue = host.newInstance("Dictionary");
+
+  REALSetArrayValue(gDestroyer.array, 0, replacement);
+  EXPECT_EQ(gDestroyer.runs, 1);
+  EXPECT_EQ(REALGetArrayUBound(gDestroyer.array), c.upperBoundAfter);
+  REALobject expected = c.slotHoldsTheDestructorsValue ? gDestroyer.slotValue : replacement;
+  REALobject other = c.slotHoldsTheDestructorsValue ? replacement : gDestroyer.slotValue;
+  REALobject held = REALGetArrayObject(gDestroyer.array, 0);
+  EXPECT_EQ(held, expected);
+  if (held) REALUnlockObject(held);
+  EXPECT_EQ(host.refCount(expected), 2) << "ours and the slot's";
+  EXPECT_EQ(host.refCount(other), 1) << "ours only";
+  EXPECT_THAT(host.violations(), IsEmpty());
+
+  REALUnlockObject(replacement);
+  REALUnlockObject(gDestroyer.slotValue);
+  REALUnlockObject(gDestroyer.array);  // TearDown: nothing left alive
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Destructors, DestructorInTheSetTest,
+    testing::Values(DestroyerCase{"GrowsTheArray", OnDestroy::GrowTheArray, 64, false},
+                    DestroyerCase{"WritesTheSlot", OnDestroy::WriteTheSlot, 0, true}),
+    [](const testing::TestParamInfo<DestroyerCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ReferenceTest, ReadHandlesCarryAReferenceForTheCaller) {
   REALarrayFolderitem items = REALCreateArrayFolderItem(0);

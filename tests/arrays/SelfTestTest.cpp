@@ -149,6 +149,78 @@ TEST_F(SelfTestAlone, AFailedTestIsSilentWithTheFlagOff) {
   REALUnlockObject(a);
 }
 
+// TestArray(array) on an array the caller gives, after the self-test passed
+// or before any reader ran it: the checks go through the host's services,
+// and direct access ends on exactly when they all pass. A failed check is
+// final: no later reader runs the self-test again.
+struct GivenArrayCase {
+  const char *name;
+  bool selfTestFirst;
+  REALarrayInteger (*make)();
+  const char *failure;  // the line the check writes; null when it passes
+};
+void PrintTo(const GivenArrayCase &c, std::ostream *os) { *os << c.name; }
+
+REALarrayInteger NoArray() { return nullptr; }
+REALarrayInteger TestSizedArray() { return REALCreateArrayInteger(1234); }
+REALarrayInteger SmallArray() { return REALCreateArrayInteger(4); }
+REALarrayInteger ArrayWithIndex1Set() {
+  REALarrayInteger a = REALCreateArrayInteger(1234);
+  REALSetArrayValue(a, 1, int64_t(5));
+  return a;
+}
+REALarrayInteger ArrayHeldTwice() {
+  REALarrayInteger a = REALCreateArrayInteger(1234);
+  REALLockObject(a);
+  return a;
+}
+
+class GivenArrayTable : public SelfTestAlone, public testing::WithParamInterface<GivenArrayCase> {};
+
+TEST_P(GivenArrayTable, EndsWithDirectAccessOnOnlyWhenEveryCheckPasses) {
+  const GivenArrayCase &c = GetParam();
+  StartPlugin();
+  REALarrayInteger probe = REALCreateArrayInteger(0);
+  if (c.selfTestFirst) {
+    ASSERT_NE(GetArrayBasePointer(probe), nullptr) << "the self-test failed on this host";
+  }
+  REALarrayInteger given = c.make();
+  const bool heldTwice = c.make == &ArrayHeldTwice;
+  host.takeArrayCalls();
+  setDebugging(1);
+  auto lines = zkv_test::LogLines([&] { TestArray(given); });
+  setDebugging(0);
+  if (c.failure) EXPECT_THAT(lines, ElementsAre(std::string("ZKV Debug: ") + c.failure));
+  else EXPECT_THAT(lines, IsEmpty());
+  auto calls = host.takeArrayCalls();
+  if (given && !c.failure) {
+    EXPECT_EQ(calls["REALSetArrayValueInteger"], 2) << "the checks wrote in place";
+    EXPECT_EQ(calls["REALGetArrayValueInteger"], 3) << "the checks read in place";
+  }
+  EXPECT_EQ(calls["REALCreateArray"], 0) << "the self-test ran inside the checks";
+
+  EXPECT_EQ(GetArrayBasePointer(probe) != nullptr, c.failure == nullptr);
+  EXPECT_EQ(GetArrayReferenceCount(probe), c.failure ? 0 : 1);
+  EXPECT_EQ(host.takeArrayCalls()["REALCreateArray"], 0) << "a reader ran the self-test after the checks";
+  if (heldTwice) REALUnlockObject(given);
+  if (given) REALUnlockObject(given);
+  REALUnlockObject(probe);
+}
+
+const GivenArrayCase kGivenArrayCases[] = {
+    {"PassingAfterTheSelfTest", true, &TestSizedArray, nullptr},
+    {"NilAfterTheSelfTest", true, &NoArray, "Failed to allocate array"},
+    {"WrongUBoundAfterTheSelfTest", true, &SmallArray, "ubound failed 4"},
+    {"FreshElementSetAfterTheSelfTest", true, &ArrayWithIndex1Set, "Index 1 failed 5"},
+    {"HeldTwiceAfterTheSelfTest", true, &ArrayHeldTwice, "refCount wrong 2"},
+    {"PassingBeforeAnyReader", false, &TestSizedArray, nullptr},
+    {"WrongUBoundBeforeAnyReader", false, &SmallArray, "ubound failed 4"},
+    {"HeldTwiceBeforeAnyReader", false, &ArrayHeldTwice, "refCount wrong 2"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Arrays, GivenArrayTable, testing::ValuesIn(kGivenArrayCases),
+                         [](const testing::TestParamInfo<GivenArrayCase> &info) { return std::string(info.param.name); });
+
 // Readers on several threads at once: one of them runs the test, the others
 // find it started and take the host path meanwhile.
 TEST_F(SelfTestAlone, ThreadsTogetherStartTheTestOnce) {

@@ -5,6 +5,7 @@
 
 #include "PathsTestSupport.h"
 #include "mymemory.h"
+#include "rbPath.h"
 #include "rbcfileutil.h"
 
 namespace paths_test {
@@ -113,6 +114,69 @@ TEST_F(PathsTest, PathWithZeroByteNamesNoFile) {
   EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("Path holds a zero character")));
   EXPECT_EQ(ReadFile(secret), "the secret") << "the write stream must not have truncated the other file";
 }
+
+// A path whose bytes are not valid in its encoding. The UTF-8 copy keeps
+// the bytes and so names the file; the wide copies come from a decoder that
+// stops at the first bad sequence, and the units before it name another
+// file (ab\xFFc.txt would become ab). Such a copy is refused like a zero
+// character.
+struct BadSequenceCase {
+  const char *label;
+  std::string name;
+  uint32_t encoding;
+};
+void PrintTo(const BadSequenceCase &c, std::ostream *os) { *os << c.label; }
+
+// The units of a copy that should not exist, for the failure message.
+template <typename Unit> std::string Units(const Unit *copy) {
+  if (!copy) return "none";
+  std::string text;
+  int64_t n = 0;
+  for (; copy[n]; ++n) text += copy[n] < 0x80 ? std::string(1, static_cast<char>(copy[n])) : "\\u" + std::to_string(copy[n]);
+  FreeMemoryNow(const_cast<Unit *>(copy));
+  return std::to_string(n) + " units \"" + text + "\"";
+}
+
+class BadSequenceTest : public PathsTest, public testing::WithParamInterface<BadSequenceCase> {};
+
+TEST_P(BadSequenceTest, WideCopiesAreRefusedTheUTF8CopyNamesTheFile) {
+  const BadSequenceCase &c = GetParam();
+  const std::string file = dir.Write(c.name, "x");
+  HostStringRef path(host.makeString(file, c.encoding));
+  HostObjectRef item(host.makeFolderItem(file));
+  auto *folderItem = static_cast<REALfolderItem>(item.get());
+
+  char *utf8 = UnixFilePathUTF8(path.get());
+  ASSERT_NE(utf8, nullptr);
+  EXPECT_EQ(std::string(utf8), file) << "the UTF-8 copy has " << std::strlen(utf8) << " bytes";
+  FreeMemoryNow(utf8);
+
+  setDebugging(1);
+  auto lines = LogLines([&] {
+    EXPECT_EQ(Units(UnixFilePathUTF16(path.get())), "none") << "UTF-16 copy of the string";
+    EXPECT_EQ(Units(UnixFilePathUTF16(folderItem)), "none") << "UTF-16 copy of the folder item";
+    EXPECT_EQ(Units(UnixFilePathUTF32(path.get())), "none") << "UTF-32 copy of the string";
+    EXPECT_EQ(Units(UnixFilePathUTF32(folderItem)), "none") << "UTF-32 copy of the folder item";
+    EXPECT_EQ(Units(UnixFilePathWChar(path.get())), "none") << "wchar_t copy of the string";
+    rbPath object(path.get());
+    EXPECT_EQ(object.GetUTF16(), nullptr);
+    EXPECT_EQ(object.GetUTF32(), nullptr);
+    EXPECT_EQ(object.LengthWChar(), 0);
+    EXPECT_STREQ(object.GetUnixPath(), file.c_str());
+  });
+  setDebugging(0);
+  EXPECT_THAT(lines, testing::Contains("ZKV Debug: Path is not valid in its encoding; refused."));
+  EXPECT_THAT(lines, testing::Not(testing::Contains(testing::HasSubstr("zero character"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, BadSequenceTest,
+    testing::Values(BadSequenceCase{"InvalidByteInUTF8", "ab\xFF" "c.txt", kREALTextEncodingUTF8},
+                    BadSequenceCase{"Latin1ByteTaggedASCII", "caf\xE9", kREALTextEncodingASCII},
+                    BadSequenceCase{"TruncatedSequenceAtTheEnd", "ab\xE6\x97", kREALTextEncodingUTF8},
+                    BadSequenceCase{"EncodedSurrogate", "x\xED\xA0\x80y.txt", kREALTextEncodingUTF8},
+                    BadSequenceCase{"OverlongSlash", "a\xC0\xAF" "b", kREALTextEncodingUTF8}),
+    [](const testing::TestParamInfo<BadSequenceCase> &info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace paths_test

@@ -1,5 +1,8 @@
 // Stream openers on real files: read, write (truncates) and append, through
 // path strings and folder items, and their failures.
+#include <stdio_ext.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -64,6 +67,29 @@ TEST_P(StreamTest, ReadWriteAppendThroughStringAndFolderItem) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, StreamTest, testing::ValuesIn(Names()),
                          [](const testing::TestParamInfo<Name> &info) { return std::string(info.param.label); });
+
+// glibc does not use setvbuf's size when it is given no buffer: every
+// stream, whatever size was asked for, has a buffer of the file's preferred
+// block size, as one left at the default buffering has after its first read.
+TEST_F(PathsTest, GlibcGivesEveryStreamTheFilesBlockSizeWhateverSizeWasAsked) {
+  const std::string file = dir.Write("three-mebibytes.bin", std::string(3 << 20, 'z'));
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  const size_t blockSize = st.st_blksize > 0 ? static_cast<size_t>(st.st_blksize) : size_t(BUFSIZ);
+  HostStringRef path(Utf8String(file));
+  HostObjectRef item(host.makeFolderItem(file));
+  for (int64_t size : {int64_t(-1), int64_t(0), int64_t(100), int64_t(4096), int64_t(65536), int64_t(1048576)}) {
+    SCOPED_TRACE(size);
+    for (FILE *f : {OpenCFILEread(path.get(), size), OpenCFILEappend(static_cast<REALfolderItem>(item.get()), size)}) {
+      ASSERT_NE(f, nullptr);
+      char byte = 0;
+      if (std::fread(&byte, 1, 1, f) == 1) EXPECT_EQ(byte, 'z');
+      else std::fputc('z', f);
+      EXPECT_EQ(__fbufsize(f), blockSize);
+      std::fclose(f);
+    }
+  }
+}
 
 TEST_F(PathsTest, MissingFileGivesNullWithErrnoAndTheNullResultLine) {
   HostStringRef path(Utf8String(dir.File("missing.txt")));

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "TextTestSupport.h"
+#include "rbUnicode.h"
 #include "rbUtil.h"
 
 namespace {
@@ -157,6 +158,8 @@ TEST_P(Utf8Boundaries, DecodeOrStopAtTheLeadByte) {
     EXPECT_EQ(View32(t), b.points);
     EXPECT_EQ(View16(t), text_test::Utf16(b.points));
   });
+  EXPECT_EQ(rbunicode::IsCompleteUTF8(reinterpret_cast<const unsigned char *>(b.bytes.data()), b.bytes.size()),
+            b.badOffset < 0);
   if (b.badOffset >= 0) {
     EXPECT_THAT(log, testing::Contains(IllegalLine(b.badOffset)));
   } else {
