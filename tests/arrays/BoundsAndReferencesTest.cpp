@@ -160,8 +160,8 @@ TEST_F(UpperBoundLimitTest, AppendAfterTheLastIndexIsRefusedBelowItInsertsAfterT
   EXPECT_EQ(host.refCount(s), 1) << "a refused append keeps no reference";
   REALUnlockString(s);
   auto calls = host.takeArrayCalls();
-  EXPECT_EQ(Calls(calls, "REALInsertArrayValueInteger"), 0);
-  EXPECT_EQ(Calls(calls, "REALInsertArrayValueString"), 0);
+  EXPECT_EQ(Calls(calls, "PluginIntegerArrayInsertProc"), 0);
+  EXPECT_EQ(Calls(calls, "PluginStringArrayInsertProc"), 0);
 
   // One below the limit: the index handed on is INT64_MAX (which this host's
   // real array refuses, and says so).
@@ -169,7 +169,7 @@ TEST_F(UpperBoundLimitTest, AppendAfterTheLastIndexIsRefusedBelowItInsertsAfterT
   REALAppendArrayValue(a, int64_t(1));
   EXPECT_FALSE(host.pendingException().has_value());
   EXPECT_THAT(host.takeViolations(),
-              ElementsAre("REALInsertArrayValueInteger was given the index 9223372036854775807 outside 0 to 8."));
+              ElementsAre("PluginIntegerArrayInsertProc was given the index 9223372036854775807 outside 0 to 8."));
 
   host.answerArrayUBound(std::nullopt);
   REALAppendArrayValue(a, int64_t(42));

@@ -194,14 +194,14 @@ TEST_P(GivenArrayTable, EndsWithDirectAccessOnOnlyWhenEveryCheckPasses) {
   else EXPECT_THAT(lines, IsEmpty());
   auto calls = host.takeArrayCalls();
   if (given && !c.failure) {
-    EXPECT_EQ(calls["REALSetArrayValueInteger"], 2) << "the checks wrote in place";
-    EXPECT_EQ(calls["REALGetArrayValueInteger"], 3) << "the checks read in place";
+    EXPECT_EQ(calls["PluginIntegerArraySetProc"], 2) << "the checks wrote in place";
+    EXPECT_EQ(calls["PluginIntegerArrayGetProc"], 3) << "the checks read in place";
   }
-  EXPECT_EQ(calls["REALCreateArray"], 0) << "the self-test ran inside the checks";
+  EXPECT_EQ(calls["RuntimeArrayCreateSingleDimBoundedArray"], 0) << "the self-test ran inside the checks";
 
   EXPECT_EQ(GetArrayBasePointer(probe) != nullptr, c.failure == nullptr);
   EXPECT_EQ(GetArrayReferenceCount(probe), c.failure ? 0 : 1);
-  EXPECT_EQ(host.takeArrayCalls()["REALCreateArray"], 0) << "a reader ran the self-test after the checks";
+  EXPECT_EQ(host.takeArrayCalls()["RuntimeArrayCreateSingleDimBoundedArray"], 0) << "a reader ran the self-test after the checks";
   if (heldTwice) REALUnlockObject(given);
   if (given) REALUnlockObject(given);
   REALUnlockObject(probe);
