@@ -1,6 +1,7 @@
 // Registration-time checks of definition records: what a real host would
 // read through (every counted list), handlers that must exist, and the record
 // version announced by "RegisterPluginVersion".
+#include <cstdint>
 #include <string>
 
 #include "HostState.h"
@@ -13,10 +14,21 @@ std::string nameOf(const char *name) { return name ? name : "(unnamed)"; }
 void fault(const std::string &label, const std::string &text) { violation("registration: " + label + " " + text); }
 
 // True when the list is there or not needed; a violation otherwise.
+// Every list the records point to is an array of 8-byte aligned elements;
+// a small or misaligned address is a value read from the wrong field.
 bool listPresent(const std::string &label, const void *list, size_t count, const char *countField) {
-  if (count == 0 || list) return true;
-  fault(label, "has " + std::string(countField) + " " + std::to_string(count) + " and no list.");
-  return false;
+  if (count == 0) return true;
+  if (!list) {
+    fault(label, "has " + std::string(countField) + " " + std::to_string(count) + " and no list.");
+    return false;
+  }
+  const auto address = reinterpret_cast<uintptr_t>(list);
+  if (address < 4096 || address % 8 != 0) {
+    fault(label, "has " + std::string(countField) + " " + std::to_string(count) + " and the list address " +
+                     pointerText(list) + ", which is no list (a field in the wrong place).");
+    return false;
+  }
+  return true;
 }
 
 void checkAttributes(const std::string &label, const REALattribute *list, size_t count) {

@@ -268,6 +268,33 @@ const Fault kFaults[] = {
     {"EngineOfVersion0",
      [] { registerEngine(0, proc()); },
      "a database engine has version 0, not 1 or 2."},
+    {"RecordOfAVersionNoHostKnows",
+     [] {
+       static REALclassDefinition d = Class("OldZKV");
+       d.version = 7;
+       standin::PluginRegisterClass(&d);
+     },
+     "class OldZKV has version 7, which no host knows."},
+    {"ModuleWithFlagsWhereItsClassesBelong",
+     [] {
+       // A version-13 record whose writer put a flags value of 4 at 128.
+       static REALmoduleDefinition d = Module("MisplacedZKV");
+       d.classes = reinterpret_cast<REALclassDefinition **>(uintptr_t{4});
+       d.classesCount = 0x23;
+       standin::PluginRegisterModule(&d);
+     },
+     "module MisplacedZKV has classesCount 35 and the list address 0x4, which is no list"},
+    {"NestedClassOfAModuleIsChecked",
+     [] {
+       static REALclassDefinition nested = Class("NestedZKV");
+       nested.propertyCount = 2;
+       static REALclassDefinition *classes[] = {&nested};
+       static REALmoduleDefinition d = Module("OuterZKV");
+       d.classes = classes;
+       d.classesCount = 1;
+       standin::PluginRegisterModule(&d);
+     },
+     "module OuterZKV class NestedZKV has propertyCount 2 and no list."},
     {"EngineOfVersion3",
      [] { registerEngine(3, proc()); },
      "a database engine has version 3, not 1 or 2."},
@@ -320,6 +347,33 @@ TEST_F(RecordTest, MatchingVersionsAndUncheckedRecordsAreAccepted) {
 }
 
 // The record version each host version calls for, as the library derives it.
+// A host reads only the fields of the version a record carries: faults in
+// the later fields of an older record are not its concern.
+TEST_F(RecordTest, FieldsOfALaterVersionAreNotReadFromAnOlderRecord) {
+  for (double version : {2012.0, 2023.05}) {
+    startHostOf(version);
+    const int recordVersion = version >= 2013.04 ? 13 : 10;
+    standin::RegisterPluginVersion(recordVersion);
+    static REALclassDefinition c;
+    c = Class("TailZKV");
+    c.version = static_cast<uint32_t>(recordVersion);
+    c.delegateCount = 5;  // from 11
+    standin::PluginRegisterClass(&c);
+    static REALmoduleDefinition m;
+    m = Module("TailModuleZKV");
+    m.version = c.version;
+    m.controlCount = 2;  // from 13
+    standin::PluginRegisterModule(&m);
+    const std::vector<std::string> violations = host.takeViolations();
+    if (version < 2013.0) {
+      EXPECT_THAT(violations, IsEmpty()) << "a version-10 record has neither field";
+    } else {
+      EXPECT_THAT(violations, testing::UnorderedElementsAre(HasSubstr("class TailZKV has delegateCount 5 and no list."),
+                                                            HasSubstr("module TailModuleZKV has controlCount 2")));
+    }
+  }
+}
+
 TEST_F(RecordTest, EachHostVersionCallsForItsRecordVersion) {
   const struct {
     double host;
