@@ -55,7 +55,7 @@ void CheckClassHeader(const REALclassDefinition &c) {
 }
 
 void CheckModuleHeader(const REALmoduleDefinition &m) {
-  if (m.version != kCurrentREALControlVersion && m.version != REALRecordVersion()) {
+  if (m.version != kCurrentREALControlVersion && m.version != static_cast<uint32_t>(REALRecordVersion())) {
     LogMessageX("Error: The module %s has the wrong kCurrentREALControlVersion: %d vs. %d", LogText(m.name), m.version,
                 kCurrentREALControlVersion);
   }
