@@ -101,19 +101,20 @@ build-tsan: deps
 test-tsan: build-tsan
 	ctest --preset tsan -j $(JOBS)
 
-PACKAGE_SCRIPT = cmake -DNATIVE_TREE=build/native -DARM64_TREE=build/aarch64 -DDEBUG_DIR=build/debug \
+# cmake reads -D options only before -P: OUTPUT goes in front of PACKAGE_SCRIPT.
+PACKAGE_SCRIPT = -DNATIVE_TREE=build/native -DARM64_TREE=build/aarch64 -DDEBUG_DIR=build/debug \
   -DSOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) -P cmake/package.cmake
 
 package: build-native build-aarch64
-	$(PACKAGE_SCRIPT) -DOUTPUT=$(PACKAGE)
+	cmake -DOUTPUT=$(PACKAGE) $(PACKAGE_SCRIPT)
 
 # The second archive is written a second later, with another umask and time
 # zone: any time, mode or zone that leaks into the archive changes its bytes.
 test-package: package
 	rm -rf build/package-test && mkdir -p build/package-test/Plugins
-	$(PACKAGE_SCRIPT) -DOUTPUT=build/package-test/first.xojo_plugin >/dev/null
+	cmake -DOUTPUT=build/package-test/first.xojo_plugin $(PACKAGE_SCRIPT) >/dev/null
 	sleep 1
-	umask 077 && TZ=Pacific/Kiritimati $(PACKAGE_SCRIPT) -DOUTPUT=build/package-test/second.xojo_plugin >/dev/null
+	umask 077 && TZ=Pacific/Kiritimati cmake -DOUTPUT=build/package-test/second.xojo_plugin $(PACKAGE_SCRIPT) >/dev/null
 	cmake -E sha256sum build/package-test/first.xojo_plugin build/package-test/second.xojo_plugin $(PACKAGE)
 	cmp build/package-test/first.xojo_plugin build/package-test/second.xojo_plugin
 	cmp build/package-test/first.xojo_plugin $(PACKAGE)

@@ -17,6 +17,11 @@
 #         -DDEBUG_DIR=build/debug [-DSOURCE_DATE_EPOCH=seconds] -P cmake/package.cmake
 cmake_policy(SET CMP0007 NEW)
 include(${CMAKE_CURRENT_LIST_DIR}/HelpPage.cmake)
+foreach(required NATIVE_TREE ARM64_TREE OUTPUT DEBUG_DIR)
+  if(NOT DEFINED ${required} OR "${${required}}" STREQUAL "")
+    message(FATAL_ERROR "package.cmake needs -D${required}=... (before -P)")
+  endif()
+endforeach()
 set(library libZKVMacOSX.Linux32.so.21016)
 # folder in the package = build tree = architecture (the debug folder's name) = loader
 set(slots "Linux arm64=${ARM64_TREE}=aarch64=/lib/ld-linux-aarch64.so.1"
