@@ -20,9 +20,13 @@ TEST(RuntimeFloorTest, PthreadOnceRunsItsInitialisationOnce) {
     pthread_once_t control = PTHREAD_ONCE_INIT;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(once(&control, CountRun), 0);
     EXPECT_EQ(gRuns, 1);
+#if !defined(__SANITIZE_THREAD__)
     // A control either form finished is finished for the C library too.
+    // (ThreadSanitizer replaces pthread_once with its own, which marks a
+    // finished control otherwise and would wait on glibc's mark forever.)
     EXPECT_EQ(pthread_once(&control, CountRun), 0);
     EXPECT_EQ(gRuns, 1);
+#endif
   }
 }
 
