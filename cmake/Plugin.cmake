@@ -42,9 +42,16 @@ target_link_options(zkv_shared PRIVATE
   -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map
   -Wl,-e,libEntry
   -Wl,--no-undefined)
+# A plug-in must not depend on the host's C++ runtime, and must load on glibc
+# 2.17: the C++ runtime is linked in, --gc-sections drops the parts of it
+# nothing calls (std::random_device and its arc4random@GLIBC_2.36 come in
+# with the copy-on-write strings of <stdexcept>), and the unwinder's calls
+# to newer glibc symbols go to Utility/rbRuntimeFloor.cpp.
+set(ZKV_STATIC_RUNTIME_OPTIONS
+  -static-libstdc++ -static-libgcc -Wl,--gc-sections
+  -Wl,--wrap=pthread_once -Wl,--wrap=__pthread_key_create -Wl,--wrap=_dl_find_object)
 if(NOT ZKV_SANITIZE)
-  # A plug-in must not depend on the host's C++ runtime.
-  target_link_options(zkv_shared PRIVATE -static-libstdc++ -static-libgcc)
+  target_link_options(zkv_shared PRIVATE ${ZKV_STATIC_RUNTIME_OPTIONS})
 endif()
 set_target_properties(zkv_shared PROPERTIES
   PREFIX "lib"

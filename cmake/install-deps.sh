@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
-# With the argument "bench": those the benchmarks need.
+# With the argument "run": only those the native library and plugin-host need
+# (make run); with "bench": those the benchmarks need.
 set -euo pipefail
 mode=${1:-build}
 
@@ -12,7 +13,13 @@ need() {  # need PACKAGE TEST...: PACKAGE is missing unless TEST succeeds
 }
 has() { command -v "$1"; }
 
-if [ "$mode" = bench ]; then
+if [ "$mode" = run ]; then
+  need cmake has cmake
+  need ninja-build has ninja
+  need g++ has g++
+  need make has make
+  need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
+elif [ "$mode" = bench ]; then
   need cmake has cmake
   need ninja-build has ninja
   need g++ has g++
@@ -29,6 +36,10 @@ else
   need qemu-user has qemu-aarch64
   need googletest test -f /usr/src/googletest/CMakeLists.txt
   need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
+  # The package: zip writes it, unzip reads it back, xmllint parses its help page.
+  need zip has zip
+  need unzip has unzip
+  need libxml2-utils has xmllint
   # The arm64 runtime the aarch64 programs run on under qemu: loader, libc, libm
   # and iconv modules of one glibc build, and the C++ runtime built against it
   # (the cross sysroot is for linking only; see cmake/aarch64-linux-gnu.cmake).

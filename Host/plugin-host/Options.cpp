@@ -7,7 +7,7 @@ namespace plugin_host {
 
 const char *const kUsage =
     "usage: plugin-host [--host-version V | --versions V1,V2,...|gates] [--in-runtime] [--debug] [--json] [--strict] "
-    "[--call EXPR | --markdown] PLUGIN";
+    "[--call EXPR | --markdown | --html] PLUGIN";
 
 const char *const kHelp =
     "Loads a plug-in library into the stand-in host, runs its start-up and reports\n"
@@ -26,6 +26,7 @@ const char *const kHelp =
     "                     new Class, new Class.Method(args); literals: integers, doubles,\n"
     "                     true, false, \"strings\", nil\n"
     "  --markdown         the registered API as a Markdown reference\n"
+    "  --html             the same reference as a self-contained HTML page\n"
     "  --version          the tool's version and the host versions it emulates\n"
     "  -h, --help         this text\n"
     "\n"
@@ -97,8 +98,9 @@ std::optional<std::string> parse(int argc, char **argv, Options &options) {
       options.json = true;
     } else if (arg == "--strict") {
       options.strict = true;
-    } else if (arg == "--markdown") {
+    } else if (arg == "--markdown" || arg == "--html") {
       options.markdown = true;
+      options.html = options.html || arg == "--html";
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {

@@ -17,6 +17,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool markdown = false;
+  bool html = false;  // with markdown: the reference as an HTML page
   std::optional<std::string> call;             // --call EXPR
   std::optional<std::vector<double>> versions;  // --versions
   std::string plugin;

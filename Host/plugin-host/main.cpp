@@ -8,6 +8,7 @@
 #include "ApiReport.h"
 #include "CallCommand.h"
 #include "Expression.h"
+#include "HtmlReport.h"
 #include "MarkdownReport.h"
 #include "Options.h"
 #include "Startup.h"
@@ -62,7 +63,8 @@ int call(const Options &options) {
 int markdown(const Options &options) {
   plugin_host::RunReport run;
   if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.debug, run)) return fail(*problem);
-  std::cout << plugin_host::markdownReference(run);
+  std::string name = options.plugin.substr(options.plugin.find_last_of('/') + 1);
+  std::cout << (options.html ? plugin_host::htmlReference(run, name + ": API reference") : plugin_host::markdownReference(run));
   std::cout.flush();
   return 0;
 }

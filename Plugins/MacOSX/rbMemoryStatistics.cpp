@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "HeapFigures.h"
 #include "MacOSXDefinitions.h"
 #include "rbDebug.h"
 
@@ -21,10 +22,10 @@ static_assert(sizeof(MemoryStatisticsData) == 40);
 
 REALclassDefinition gDefinition;
 
-// mallinfo2 rather than mallinfo: the older call's int fields wrap past
-// 2 GiB and report negative sizes.
+// mallinfo2 where the C library has it: mallinfo's int fields wrap past
+// 2 GiB (read as unsigned they hold up to 4 GiB).
 void Init(MemoryStatisticsData &data) {
-  const struct mallinfo2 info = mallinfo2();
+  const HeapFigures info = ReadHeapFigures(LoadedMallinfo2());
   const struct {
     const char *label;
     size_t value;
