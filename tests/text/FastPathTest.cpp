@@ -86,7 +86,9 @@ template <typename Unit>
 void ExpectSameDecoding(const std::string &text, size_t offset,
                         rbunicode::DecodeResult (*fast)(const unsigned char *, uint32_t, Unit *),
                         rbunicode::DecodeResult (*plain)(const unsigned char *, uint32_t, Unit *)) {
-  std::vector<unsigned char> storage(offset + text.size() + 1);  // never empty: data() is then not null
+  // Continuation bytes after the count: a decoder that reads past it would
+  // complete a sequence cut at the end (and never is data() then null).
+  std::vector<unsigned char> storage(offset + text.size() + 4, 0xBF);
   std::memcpy(storage.data() + offset, text.data(), text.size());
   const unsigned char *bytes = storage.data() + offset;
   const uint32_t n = static_cast<uint32_t>(text.size());
