@@ -17,6 +17,10 @@
 #include "rbUnicode.h"
 #include "rbUnicodeShuffleTables.h"
 
+// The block steps are large; one call each per block would spill the
+// windows to memory, so they are always inlined.
+#define ZKV_BLOCK_STEP inline __attribute__((always_inline))
+
 namespace {
 
 typedef uint8_t Bytes16 __attribute__((vector_size(16)));
@@ -104,7 +108,7 @@ struct CodeBytes {
 };
 
 template <class Isa, Longest longest>
-inline CodeBytes<Isa> DecodeAll(const Windows<Isa> &w, typename Isa::V four) {
+ZKV_BLOCK_STEP CodeBytes<Isa> DecodeAll(const Windows<Isa> &w, typename Isa::V four) {
   using V = typename Isa::V;
   const V ascii = reinterpret_cast<V>(w.v < 0x80);
   CodeBytes<Isa> r;
@@ -141,7 +145,7 @@ struct BlockShape {
 
 // Validates the block (false for a bad sequence in it) and gives its shape.
 template <class Isa, Longest longest>
-inline bool Shape(const Windows<Isa> &w, uint64_t longLeads, BlockShape *shape) {
+ZKV_BLOCK_STEP bool Shape(const Windows<Isa> &w, uint64_t longLeads, BlockShape *shape) {
   using V = typename Isa::V;
   constexpr uint64_t all = Isa::W == 64 ? ~uint64_t{0} : (uint64_t{1} << Isa::W) - 1;
   const V v = w.v, v1 = w.v1;
@@ -210,7 +214,7 @@ inline wchar_t *Compact(Lanes4 lanes, unsigned mask, wchar_t *out) {
 // The block's characters as UTF-16: a four-byte one becomes its high
 // surrogate at its lead and its low surrogate at the byte after it.
 template <class Isa, Longest longest>
-inline void EmitBlock(const Windows<Isa> &w, BlockShape shape, uint16_t *&o) {
+ZKV_BLOCK_STEP void EmitBlock(const Windows<Isa> &w, BlockShape shape, uint16_t *&o) {
   using V = typename Isa::V;
   constexpr uint64_t all = Isa::W == 64 ? ~uint64_t{0} : (uint64_t{1} << Isa::W) - 1;
   const CodeBytes<Isa> c = DecodeAll<Isa, longest == kTwoBytes ? kTwoBytes : kThreeBytes>(w, V{});
@@ -242,7 +246,7 @@ inline void EmitBlock(const Windows<Isa> &w, BlockShape shape, uint16_t *&o) {
 }
 
 template <class Isa, Longest longest>
-inline void EmitBlock(const Windows<Isa> &w, BlockShape shape, wchar_t *&o) {
+ZKV_BLOCK_STEP void EmitBlock(const Windows<Isa> &w, BlockShape shape, wchar_t *&o) {
   using V = typename Isa::V;
   const V four = longest == kFourBytes ? reinterpret_cast<V>(w.v >= 0xF0) : V{};
   const CodeBytes<Isa> c = DecodeAll<Isa, longest>(w, four);
@@ -267,7 +271,7 @@ inline void EmitBlock(const Windows<Isa> &w, BlockShape shape, wchar_t *&o) {
 
 // One block of characters no longer than longest: false for a bad one.
 template <class Isa, Longest longest, typename Unit>
-inline bool DecodeBlock(const Windows<Isa> &w, uint64_t longLeads, bool fourAtEnd, Unit *&o) {
+ZKV_BLOCK_STEP bool DecodeBlock(const Windows<Isa> &w, uint64_t longLeads, bool fourAtEnd, Unit *&o) {
   BlockShape shape;
   if (!Shape<Isa, longest>(w, longLeads, &shape)) return false;
   if constexpr (sizeof(Unit) == 2 && longest == kFourBytes) {
@@ -280,6 +284,70 @@ inline bool DecodeBlock(const Windows<Isa> &w, uint64_t longLeads, bool fourAtEn
   }
   EmitBlock<Isa, longest>(w, shape, o);
   return true;
+}
+
+// --- Runs of three-byte characters (CJK): five characters a chunk ---
+// (fifteen bytes whose leads and continuation bytes sit in fixed places, so
+// fixed shuffles gather each character's bytes).
+
+typedef uint64_t Words2 __attribute__((vector_size(16)));
+
+inline bool AllSet(Bytes16 mask) {
+  const Words2 w = reinterpret_cast<Words2>(mask);
+  return (w[0] & w[1]) == ~uint64_t{0};
+}
+inline bool AnySet(Units8 mask) {
+  const Words2 w = reinterpret_cast<Words2>(mask);
+  return (w[0] | w[1]) != 0;
+}
+
+// The characters of five three-byte sequences at s (sixteen readable) in
+// the first five 16-bit lanes; false unless the fifteen bytes are exactly
+// that and none of the five is overlong, a surrogate or a mark to drop
+// (then the general block takes them).
+template <class Isa>
+ZKV_BLOCK_STEP bool FiveThreeByte(const unsigned char *s, Units8 *units) {
+  Bytes16 x;
+  memcpy(&x, s, sizeof x);
+  const Bytes16 shape = {0xF0, 0xC0, 0xC0, 0xF0, 0xC0, 0xC0, 0xF0, 0xC0, 0xC0, 0xF0, 0xC0, 0xC0, 0xF0, 0xC0, 0xC0, 0};
+  const Bytes16 wanted = {0xE0, 0x80, 0x80, 0xE0, 0x80, 0x80, 0xE0, 0x80, 0x80, 0xE0, 0x80, 0x80, 0xE0, 0x80, 0x80, 0};
+  if (!AllSet(reinterpret_cast<Bytes16>((x & shape) == wanted))) return false;
+  // Lane j: the lead and the byte after it (lead high), and the last byte.
+  const Bytes16 firstTwo = {1, 0, 4, 3, 7, 6, 10, 9, 13, 12, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+  const Bytes16 last = {2, 0x80, 5, 0x80, 8, 0x80, 11, 0x80, 14, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+  const Units8 head = reinterpret_cast<Units8>(Isa::Shuffle16(x, firstTwo));
+  const Units8 tail = reinterpret_cast<Units8>(Isa::Shuffle16(x, last));
+  const Units8 c = ((head & 0x0F00) << 4) | ((head & 0x003F) << 6) | (tail & 0x3F);
+  const Units8 top = c & 0xF800;
+  const Units8 five = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0, 0, 0};
+  const Units8 refused =
+      reinterpret_cast<Units8>((top == 0) | (top == 0xD800) | (c == 0xFEFF) | (c == 0xFFFE)) & five;
+  if (AnySet(refused)) return false;
+  *units = c;
+  return true;
+}
+
+inline void StoreFive(Units8 c, uint16_t *out) { memcpy(out, &c, sizeof c); }
+inline void StoreFive(Units8 c, wchar_t *out) {
+  const Units8 zero = {};
+  const Lanes4 lanes[2] = {LowLanes(c, zero), HighLanes(c, zero)};
+  memcpy(out, lanes, sizeof lanes);
+}
+
+// Up to W / 16 chunks of five three-byte characters at s: the bytes taken
+// (a multiple of fifteen, 0 when the first chunk is not one).
+template <class Isa, typename Unit>
+ZKV_BLOCK_STEP uint32_t ThreeByteRun(const unsigned char *s, Unit *&o) {
+  uint32_t taken = 0;
+#pragma GCC unroll 4
+  for (uint32_t chunk = 0; chunk < Isa::W / 16; ++chunk) {
+    Units8 c;
+    if (!FiveThreeByte<Isa>(s + taken, &c)) break;
+    StoreFive(c, o);
+    o += 5;
+    taken += 15;
+  }
+  return taken;
 }
 
 template <class Isa>
@@ -328,6 +396,12 @@ rbunicode::DecodeResult DecodeShuffled(const unsigned char *s, uint32_t n, Unit 
       i += W;
       o += W;
       continue;
+    }
+    if ((s[i] & 0xF0) == 0xE0) {
+      if (const uint32_t taken = ThreeByteRun<Isa>(s + i, o)) {
+        i += taken;
+        continue;
+      }
     }
     w.v1 = Isa::Load(s + i + 1);
     w.v2 = Isa::Load(s + i + 2);

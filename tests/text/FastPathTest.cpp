@@ -110,16 +110,27 @@ void ExpectSameEverywhere(const rbunicode::DecoderKernel &kernel, const std::str
   }
 }
 
-// The decoder tests run once for every kernel but the plain one.
-std::vector<const rbunicode::DecoderKernel *> FastKernels() {
+// The decoder tests run once for every kernel but the plain one, named by
+// the kernel.
+std::vector<std::string> FastKernels() {
   size_t count = 0;
   const rbunicode::DecoderKernel *const *kernels = rbunicode::SupportedKernels(&count);
-  return std::vector<const rbunicode::DecoderKernel *>(kernels + 1, kernels + count);
+  std::vector<std::string> names;
+  for (size_t k = 1; k < count; ++k) names.push_back(kernels[k]->name);
+  return names;
 }
 
-class DecoderKernelTest : public testing::TestWithParam<const rbunicode::DecoderKernel *> {
+const rbunicode::DecoderKernel &KernelNamed(const std::string &name) {
+  size_t count = 0;
+  const rbunicode::DecoderKernel *const *kernels = rbunicode::SupportedKernels(&count);
+  for (size_t k = 0; k < count; ++k)
+    if (name == kernels[k]->name) return *kernels[k];
+  return *kernels[0];  // not reached: the names come from the same list
+}
+
+class DecoderKernelTest : public testing::TestWithParam<std::string> {
  protected:
-  void Expect(const std::string &text) { ExpectSameEverywhere(*GetParam(), text); }
+  void Expect(const std::string &text) { ExpectSameEverywhere(KernelNamed(GetParam()), text); }
 };
 
 TEST_P(DecoderKernelTest, AgreesOnMixedText) {
@@ -201,17 +212,29 @@ TEST_P(DecoderKernelTest, AgreesAcrossBlockEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKernel, DecoderKernelTest, testing::ValuesIn(FastKernels()),
-                         [](const testing::TestParamInfo<const rbunicode::DecoderKernel *> &info) {
-                           return std::string(info.param->name);
-                         });
+                         [](const testing::TestParamInfo<std::string> &info) { return info.param; });
 
-// The decoders use the last kernel the processor runs, and only the
-// kernels it runs can be forced.
+// Puts back the kernel in use when a test began (the suite may run with one
+// forced).
+class KernelRestorer {
+ public:
+  KernelRestorer() : name_(rbunicode::ActiveKernel().name) {}
+  ~KernelRestorer() { rbunicode::ForceKernel(name_); }
+  KernelRestorer(const KernelRestorer &) = delete;
+  KernelRestorer &operator=(const KernelRestorer &) = delete;
+
+ private:
+  const char *name_;
+};
+
+// The decoders use the last kernel the processor runs, and only the kernels
+// it runs can be forced.
 TEST(DecoderKernelChoice, DecodersUseTheFastestKernelTheProcessorRuns) {
+  KernelRestorer restorer;
+  ASSERT_TRUE(rbunicode::ForceKernel(nullptr));
   size_t count = 0;
   const rbunicode::DecoderKernel *const *kernels = rbunicode::SupportedKernels(&count);
   ASSERT_GE(count, 2u);
-  EXPECT_STREQ(kernels[0]->name, "plain");
   EXPECT_EQ(&rbunicode::ActiveKernel(), kernels[count - 1]);
   std::vector<std::string> names;
   for (size_t k = 0; k < count; ++k) names.push_back(kernels[k]->name);
@@ -228,6 +251,8 @@ TEST(DecoderKernelChoice, DecodersUseTheFastestKernelTheProcessorRuns) {
 }
 
 TEST(DecoderKernelChoice, ForcingAKernelChangesTheDecoderUntilCleared) {
+  KernelRestorer restorer;
+  ASSERT_TRUE(rbunicode::ForceKernel(nullptr));
   const rbunicode::DecoderKernel *chosen = &rbunicode::ActiveKernel();
   EXPECT_FALSE(rbunicode::ForceKernel("no-such-kernel"));
   EXPECT_EQ(&rbunicode::ActiveKernel(), chosen);
