@@ -144,35 +144,34 @@ struct BlockShape {
 };
 
 // Validates the block (false for a bad sequence in it) and gives its shape.
+// The continuation bytes the leads ask for must be exactly the block's
+// continuation bytes, and those asked for after it (up to three) must be
+// continuation bytes; the second byte of E0, ED, F0 and F4 is narrowed.
 template <class Isa, Longest longest>
 ZKV_BLOCK_STEP bool Shape(const Windows<Isa> &w, uint64_t longLeads, BlockShape *shape) {
   using V = typename Isa::V;
-  constexpr uint64_t all = Isa::W == 64 ? ~uint64_t{0} : (uint64_t{1} << Isa::W) - 1;
+  constexpr uint32_t W = Isa::W;
+  constexpr uint64_t all = W == 64 ? ~uint64_t{0} : (uint64_t{1} << W) - 1;
   const V v = w.v, v1 = w.v1;
-  const V lead = reinterpret_cast<V>(v >= 0xC0);
   const V cont = reinterpret_cast<V>((v & 0xC0) == 0x80);
-  V bad = reinterpret_cast<V>((v & 0xFE) == 0xC0) | (lead & reinterpret_cast<V>((v1 & 0xC0) != 0x80));
+  V bad = reinterpret_cast<V>((v & 0xFE) == 0xC0);  // overlong two-byte forms
   uint64_t fourLeads = 0;
   if constexpr (longest >= kThreeBytes) {
-    const V longLead = reinterpret_cast<V>(v >= 0xE0);
     // overlong three-byte forms and surrogates
-    bad |= (longLead & reinterpret_cast<V>((w.v2 & 0xC0) != 0x80)) |
-           (reinterpret_cast<V>(v == 0xE0) & reinterpret_cast<V>(v1 < 0xA0)) |
+    bad |= (reinterpret_cast<V>(v == 0xE0) & reinterpret_cast<V>(v1 < 0xA0)) |
            (reinterpret_cast<V>(v == 0xED) & reinterpret_cast<V>(v1 > 0x9F));
   }
   if constexpr (longest == kFourBytes) {
-    const V fourLead = reinterpret_cast<V>(v >= 0xF0);
     // overlong four-byte forms, above U+10FFFF, five- and six-byte forms
-    bad |= reinterpret_cast<V>(v >= 0xF5) | (fourLead & reinterpret_cast<V>((w.v3 & 0xC0) != 0x80)) |
-           (reinterpret_cast<V>(v == 0xF0) & reinterpret_cast<V>(v1 < 0x90)) |
+    bad |= reinterpret_cast<V>(v >= 0xF5) | (reinterpret_cast<V>(v == 0xF0) & reinterpret_cast<V>(v1 < 0x90)) |
            (reinterpret_cast<V>(v == 0xF4) & reinterpret_cast<V>(v1 > 0x8F));
-    fourLeads = Isa::Mask(fourLead);
+    fourLeads = Isa::Mask(reinterpret_cast<V>(v >= 0xF0));
   }
-  const uint64_t conts = Isa::Mask(cont);
-  // The continuation bytes the leads ask for: inside the block they must be
-  // exactly its continuation bytes (those after it the checks above take).
-  const uint64_t wanted = (Isa::Mask(lead) << 1) | (longLeads << 2) | (fourLeads << 3);
-  if (Isa::Mask(bad) | ((wanted ^ conts) & all)) return false;
+  // The continuation bytes of the block and of the three bytes after it.
+  const uint64_t conts =
+      Isa::Mask(cont) | (Isa::Mask(reinterpret_cast<V>((w.v3 & 0xC0) == 0x80)) >> (W - 3) << W);
+  const uint64_t wanted = (Isa::Mask(reinterpret_cast<V>(v >= 0xC0)) << 1) | (longLeads << 2) | (fourLeads << 3);
+  if (Isa::Mask(bad) | ((wanted ^ conts) & all) | (wanted & ~conts)) return false;
   uint64_t marks = 0;
   if constexpr (longest >= kThreeBytes) {
     const V mark = reinterpret_cast<V>(v == 0xEF) &
