@@ -7,8 +7,9 @@
 // A block is W bytes starting at a character. Every byte is validated and
 // decoded as if a character started there (from the windows at s, s + 1,
 // s + 2 and s + 3), then the lanes where characters start are kept and
-// moved together by a shuffle. A block with a bad sequence is left to the
-// plain decoder, which finds the same stop as for the whole text.
+// moved together by a shuffle; runs of three-byte characters go five at a
+// time through fixed shuffles instead. A block with a bad sequence is left
+// to the plain decoder, which finds the same stop as for the whole text.
 #pragma once
 
 #include <cstdint>
