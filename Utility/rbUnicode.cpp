@@ -2,6 +2,8 @@
 // pass, no allocation, a word at a time through ASCII runs.
 #include "rbUnicode.h"
 
+#include "rbUnicodeKernels.h"
+
 #include <cstring>
 
 namespace rbunicode {
@@ -420,6 +422,8 @@ uint64_t UTF32ToUTF16(const unsigned char *bytes, uint64_t count, uint16_t *out)
   return static_cast<uint64_t>(o - out);
 }
 
+namespace generic {
+
 DecodeResult DecodeUTF8ToUTF16(const unsigned char *bytes, uint32_t count, uint16_t *out) {
   return DecodeFast(bytes, count, out);
 }
@@ -427,6 +431,8 @@ DecodeResult DecodeUTF8ToUTF16(const unsigned char *bytes, uint32_t count, uint1
 DecodeResult DecodeUTF8ToUTF32(const unsigned char *bytes, uint32_t count, wchar_t *out) {
   return DecodeFast(bytes, count, out);
 }
+
+}  // namespace generic
 
 bool IsCompleteUTF8(const unsigned char *bytes, uint64_t count) {
   uint64_t i = 0;

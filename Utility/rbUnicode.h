@@ -27,7 +27,8 @@ struct DecodeResult {
 };
 
 // RFC 3629 UTF-8 to UTF-16 or UTF-32; U+FEFF and U+FFFE are dropped. out
-// holds at least count units.
+// holds at least count units. Decoded by the kernel chosen for the process
+// (rbUnicodeKernels.h); every kernel gives the plain one's results.
 DecodeResult DecodeUTF8ToUTF16(const unsigned char *bytes, uint32_t count, uint16_t *out);
 DecodeResult DecodeUTF8ToUTF32(const unsigned char *bytes, uint32_t count, wchar_t *out);
 // True when the decoders above would take all count bytes: every sequence

@@ -19,6 +19,7 @@
 #include "Table.h"
 #include "rbText.h"
 #include "rbUnicode.h"
+#include "rbUnicodeKernels.h"
 #include "rbUtil.h"
 
 namespace zkv_bench {
@@ -240,12 +241,40 @@ void AddCase(const std::string &name, const Input &in, F fn) {
   Add(name + "/" + Key(in), [fn, input](benchmark::State &state) { fn(state, *input); });
 }
 
-void AddViewRows(const char *what, const char *ours, const char *icu, const char *iconv, const Input &in) {
+// The goal against ICU: for the texts beyond ASCII at 64 KiB and 4 MiB a
+// third of what the best published AVX2 decoder reaches against ICU on the
+// machine of the first measurement; 1.5 for the rest (the 1 KiB rows pay
+// the text object's fixed cost).
+double IcuGoal(const Input &in) {
+  if (in.size < 64 * 1024) return 1.5;
+  if (in.name == "French" || in.name == "Russian" || in.name == "Arabic") return 3.0;
+  if (in.name == "Chinese") return 2.5;
+  if (in.name == "Emoji") return 1.7;
+  return 1.5;
+}
+
+void AddViewRows(const std::string &what, const char *ours, const char *icu, const char *iconv, const Input &in) {
   const double bytes = static_cast<double>(in.size);
   const std::string size = SizeName(in.size);
   const std::string key = "/" + Key(in);
-  AddThroughputRow(what, in.name, size, ours + key, "ICU", icu + key, bytes, 1.5);
+  AddThroughputRow(what, in.name, size, ours + key, "ICU", icu + key, bytes, IcuGoal(in));
   AddThroughputRow(what, in.name, size, ours + key, "iconv", iconv + key, bytes, 3.0);
+}
+
+// One kernel's decoder alone (no text object), into a buffer made
+// beforehand: how the kernels compare with each other.
+template <typename Unit>
+void Kernel(benchmark::State &state, const Input &in, rbunicode::DecodeResult (*decode)(const unsigned char *, uint32_t, Unit *),
+            size_t expected) {
+  std::vector<Unit> out(in.utf8.size() + 1);
+  const auto *bytes = reinterpret_cast<const unsigned char *>(in.utf8.data());
+  const uint32_t n = static_cast<uint32_t>(in.utf8.size());
+  const rbunicode::DecodeResult check = decode(bytes, n, out.data());
+  if (!check.complete || check.written != expected) return state.SkipWithError("the kernel's result differs from ICU's");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(decode(bytes, n, out.data()));
+    benchmark::ClobberMemory();
+  }
 }
 
 }  // namespace
@@ -292,9 +321,38 @@ void AddTextBenchmarks() {
     }
   }
 
-  // The rows, grouped by measure.
-  for (const Input &in : Inputs()) AddViewRows("UTF-8 to UTF-16 view", "view16/rbText", "view16/ICU", "view16/iconv", in);
-  for (const Input &in : Inputs()) AddViewRows("UTF-8 to UTF-32 view", "view32/rbText", "view32/ICU", "view32/iconv", in);
+  size_t kernelCount = 0;
+  const rbunicode::DecoderKernel *const *kernels = rbunicode::SupportedKernels(&kernelCount);
+  for (const Input &in : Inputs()) {
+    if (in.size != 64 * 1024) continue;
+    for (size_t k = 0; k < kernelCount; ++k) {
+      const rbunicode::DecoderKernel *kernel = kernels[k];
+      AddCase(std::string("kernel16/") + kernel->name, in, [kernel](benchmark::State &s, const Input &i) {
+        Kernel<uint16_t>(s, i, kernel->toUTF16, i.utf16.size());
+      });
+      AddCase(std::string("kernel32/") + kernel->name, in, [kernel](benchmark::State &s, const Input &i) {
+        Kernel<wchar_t>(s, i, kernel->toUTF32, i.utf32.size());
+      });
+    }
+  }
+
+  // The rows, grouped by measure; the views name the kernel they ran.
+  const std::string active = rbunicode::ActiveKernel().name;
+  for (const Input &in : Inputs())
+    AddViewRows("UTF-8 to UTF-16 view (" + active + ")", "view16/rbText", "view16/ICU", "view16/iconv", in);
+  for (const Input &in : Inputs())
+    AddViewRows("UTF-8 to UTF-32 view (" + active + ")", "view32/rbText", "view32/ICU", "view32/iconv", in);
+  for (const char *form : {"16", "32"}) {
+    for (const Input &in : Inputs()) {
+      if (in.size != 64 * 1024) continue;
+      for (size_t k = 0; k < kernelCount; ++k) {
+        const std::string name = std::string("kernel") + form + "/" + kernels[k]->name + "/" + Key(in);
+        AddThroughputRow(std::string("UTF-8 to UTF-") + form + " decoder alone, " + kernels[k]->name, in.name,
+                         SizeName(in.size), name, "ICU", std::string("view") + form + "/ICU/" + Key(in),
+                         static_cast<double>(in.size), 0);
+      }
+    }
+  }
   for (const Input &in : Inputs()) {
     if (in.name != "ASCII") continue;
     const double bytes = static_cast<double>(in.size);

@@ -12,7 +12,7 @@ list(REMOVE_ITEM ZKV_LIBRARY_SOURCES ${ZKV_PROGRAM_ENTRY})
 
 # The bit-level Unicode work needs no host: a library of its own that a fuzz
 # target or a benchmark can link alone.
-set(ZKV_UNICODE_SOURCES ${PROJECT_SOURCE_DIR}/Utility/rbUnicode.cpp)
+file(GLOB ZKV_UNICODE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Utility/rbUnicode*.cpp)
 list(REMOVE_ITEM ZKV_LIBRARY_SOURCES ${ZKV_UNICODE_SOURCES})
 add_library(zkv_unicode STATIC ${ZKV_UNICODE_SOURCES})
 target_include_directories(zkv_unicode PUBLIC ${PROJECT_SOURCE_DIR}/Utility)

@@ -1,11 +1,14 @@
-// UTF-8 bytes to the UTF-16 and UTF-32 views' decoders, against the
-// reference decoder of ReferenceUnicode.h.
+// UTF-8 bytes to the UTF-16 and UTF-32 views' decoders, every kernel the
+// processor runs on every input, against the reference decoder of
+// ReferenceUnicode.h.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "ReferenceUnicode.h"
 #include "rbUnicode.h"
+#include "rbUnicodeKernels.h"
 
 namespace {
 
@@ -35,11 +38,17 @@ void Compare(const char *view, const rbunicode::DecodeResult &got, const std::ve
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const uint32_t n = static_cast<uint32_t>(size);
   const Reference want = zkv_fuzz::DecodeUTF8(data, n);
-  // Exactly the room the decoders promise to need: count units, at least one.
-  std::vector<uint16_t> utf16(n ? n : 1);
-  Compare("UTF-16", rbunicode::DecodeUTF8ToUTF16(data, n, utf16.data()), utf16, want, want.utf16);
-  std::vector<wchar_t> utf32(n ? n : 1);
-  Compare("UTF-32", rbunicode::DecodeUTF8ToUTF32(data, n, utf32.data()), utf32, want, want.utf32);
+  size_t count = 0;
+  const rbunicode::DecoderKernel *const *kernels = rbunicode::SupportedKernels(&count);
+  for (size_t k = 0; k < count; ++k) {
+    const std::string name = kernels[k]->name;
+    // Exactly the room the decoders promise to need: count units, at least
+    // one (AddressSanitizer sees a write past it).
+    std::vector<uint16_t> utf16(n ? n : 1);
+    Compare((name + " UTF-16").c_str(), kernels[k]->toUTF16(data, n, utf16.data()), utf16, want, want.utf16);
+    std::vector<wchar_t> utf32(n ? n : 1);
+    Compare((name + " UTF-32").c_str(), kernels[k]->toUTF32(data, n, utf32.data()), utf32, want, want.utf32);
+  }
   ZKV_FUZZ_CHECK(rbunicode::AllASCII(data, size) == ReferenceAllASCII(data, size), "AllASCII of %zu bytes", size);
   ZKV_FUZZ_CHECK(rbunicode::IsCompleteUTF8(data, n) == want.complete, "IsCompleteUTF8 of %u bytes", n);
   return 0;

@@ -1,7 +1,8 @@
-// The fast paths of the UTF work (sixteen bytes at a time, runs of two- and
-// three-byte characters, the vector ASCII test and widening) against their
-// plain one-at-a-time twins: the same units, the same stops, the same
-// offsets, on text of every kind and on damaged text, at every alignment.
+// The fast paths of the UTF work (every decoder kernel the processor runs:
+// the SSE2 or generic vector one, the SSSE3, AVX2 and NEON shuffles; the
+// vector ASCII test and widening) against their plain one-at-a-time twins:
+// the same units, the same stops, the same offsets, on text of every kind
+// and on damaged text, at every alignment.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "SplitMix64.h"
 #include "rbUnicode.h"
+#include "rbUnicodeKernels.h"
 
 namespace {
 
@@ -84,7 +86,9 @@ template <typename Unit>
 void ExpectSameDecoding(const std::string &text, size_t offset,
                         rbunicode::DecodeResult (*fast)(const unsigned char *, uint32_t, Unit *),
                         rbunicode::DecodeResult (*plain)(const unsigned char *, uint32_t, Unit *)) {
-  std::vector<unsigned char> storage(offset + text.size() + 1);  // never empty: data() is then not null
+  // Continuation bytes after the count: a decoder that reads past it would
+  // complete a sequence cut at the end (and never is data() then null).
+  std::vector<unsigned char> storage(offset + text.size() + 4, 0xBF);
   std::memcpy(storage.data() + offset, text.data(), text.size());
   const unsigned char *bytes = storage.data() + offset;
   const uint32_t n = static_cast<uint32_t>(text.size());
@@ -99,34 +103,68 @@ void ExpectSameDecoding(const std::string &text, size_t offset,
   for (size_t k = n; k < a.size(); ++k) ASSERT_EQ(a[k], kGuard) << "written past the count at " << k;
 }
 
-void ExpectSameEverywhere(const std::string &text) {
+void ExpectSameEverywhere(const rbunicode::DecoderKernel &kernel, const std::string &text) {
   for (size_t offset = 0; offset < 4; ++offset) {
-    ExpectSameDecoding<uint16_t>(text, offset, rbunicode::DecodeUTF8ToUTF16, rbunicode::plain::DecodeUTF8ToUTF16);
-    ExpectSameDecoding<wchar_t>(text, offset, rbunicode::DecodeUTF8ToUTF32, rbunicode::plain::DecodeUTF8ToUTF32);
+    ExpectSameDecoding<uint16_t>(text, offset, kernel.toUTF16, rbunicode::plain::DecodeUTF8ToUTF16);
+    ExpectSameDecoding<wchar_t>(text, offset, kernel.toUTF32, rbunicode::plain::DecodeUTF8ToUTF32);
   }
 }
 
-TEST(FastPathTest, DecodersAgreeOnMixedText) {
+// The decoder tests run once for every kernel but the plain one, named by
+// the kernel.
+std::vector<std::string> FastKernels() {
+  size_t count = 0;
+  const rbunicode::DecoderKernel *const *kernels = rbunicode::SupportedKernels(&count);
+  std::vector<std::string> names;
+  for (size_t k = 1; k < count; ++k) names.push_back(kernels[k]->name);
+  return names;
+}
+
+const rbunicode::DecoderKernel &KernelNamed(const std::string &name) {
+  size_t count = 0;
+  const rbunicode::DecoderKernel *const *kernels = rbunicode::SupportedKernels(&count);
+  for (size_t k = 0; k < count; ++k)
+    if (name == kernels[k]->name) return *kernels[k];
+  return *kernels[0];  // not reached: the names come from the same list
+}
+
+class DecoderKernelTest : public testing::TestWithParam<std::string> {
+ protected:
+  void Expect(const std::string &text) { ExpectSameEverywhere(KernelNamed(GetParam()), text); }
+};
+
+TEST_P(DecoderKernelTest, AgreesOnMixedText) {
   Random r(1);
   for (int round = 0; round < 3000; ++round) {
     SCOPED_TRACE(round);
-    ExpectSameEverywhere(MakeText(r, r.Below(120)));
+    Expect(MakeText(r, r.Below(120)));
   }
 }
 
-TEST(FastPathTest, DecodersStopAtTheSameBadSequence) {
+// Long texts: many blocks in a row, the state between them carried right.
+TEST_P(DecoderKernelTest, AgreesOnLongText) {
+  Random r(4);
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    std::string text = MakeText(r, 500 + r.Below(1500));
+    if (round % 2) Damage(r, text);
+    Expect(text);
+  }
+}
+
+TEST_P(DecoderKernelTest, StopsAtTheSameBadSequence) {
   Random r(2);
   for (int round = 0; round < 3000; ++round) {
     std::string text = MakeText(r, r.Below(80));
     Damage(r, text);
     if (r.Below(2)) Damage(r, text);
     SCOPED_TRACE(round);
-    ExpectSameEverywhere(text);
+    Expect(text);
   }
 }
 
 // Every bad piece at every position of runs that enter each fast path.
-TEST(FastPathTest, DecodersStopAtEveryPositionOfEveryRun) {
+TEST_P(DecoderKernelTest, StopsAtEveryPositionOfEveryRun) {
   const std::string runs[] = {std::string(40, 'a'),
                               "абвгдежзийклмнопрстуф",
                               "漢字漢字漢字漢字漢字漢字漢字",
@@ -137,38 +175,106 @@ TEST(FastPathTest, DecodersStopAtEveryPositionOfEveryRun) {
                               "😀😁😂🤣😃😄😅",
                               "a 😀 b 👨‍👩‍👧 c ⚽️ d"};
   const char *const bad[] = {"\x80", "\xC1\x81", "\xD0", "\xE6\xBC", "\xED\xA0\x80", "\xEF\xBB\xBF", "\xEF\xBF\xBE",
-                             "\xC0\xAF", "\xE0\x9F\xBF", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xBF\xBF", "\xF0\x9F"};
+                             "\xC0\xAF", "\xE0\x9F\xBF", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xBF\xBF", "\xF0\x9F",
+                             "\xF5\x80\x80\x80", "\xFF", "\xE2\x82\x41", "\xF0\x9F\x98\x41"};
   for (const std::string &run : runs) {
     for (const char *piece : bad) {
       for (size_t at = 0; at <= run.size(); ++at) {
         std::string text = run;
         text.insert(at, piece);
         SCOPED_TRACE(text);
-        ExpectSameEverywhere(text);
+        Expect(text);
       }
     }
   }
 }
 
-// Sequences that cross the end of a sixteen-byte block at every byte, and
-// groups of three-byte characters at every phase, each with a mark or a
-// bad sequence at each place of the group.
-TEST(FastPathTest, DecodersAgreeAcrossBlockEnds) {
-  const std::string tails[] = {"жжжжжжжжжжжжжжжжжжжж", "ظظظظظظظظظظظظظظظظ", "漢漢漢漢漢漢漢漢漢漢漢漢", "😀😀😀😀😀😀😀😀",
-                               "жж漢жж漢жж😀жж"};
-  const char *const inserts[] = {"", "\xEF\xBB\xBF", "\xEF\xBF\xBE", "\xE0\x80\x80", "\xED\xA0\x80", "\xC1\xBF"};
-  for (size_t lead = 0; lead < 18; ++lead) {
+// Sequences that cross the end of a block (sixteen or thirty-two bytes) at
+// every byte, and groups of characters at every phase, each with a mark or
+// a bad sequence at each place of the group.
+TEST_P(DecoderKernelTest, AgreesAcrossBlockEnds) {
+  const std::string tails[] = {"жжжжжжжжжжжжжжжжжжжжжжжжжжжжжжжж", "ظظظظظظظظظظظظظظظظظظظظظظظظ",
+                               "漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢", "😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀",
+                               "жж漢жж漢жж😀жж漢😀ж😀漢ж"};
+  const char *const inserts[] = {"", "\xEF\xBB\xBF", "\xEF\xBF\xBE", "\xE0\x80\x80", "\xED\xA0\x80", "\xC1\xBF", "\x80"};
+  for (size_t lead = 0; lead < 36; ++lead) {
     for (const std::string &tail : tails) {
       for (const char *insert : inserts) {
-        for (size_t at = 0; at <= 16; at += 3) {
+        for (size_t at = 0; at <= 36; at += 3) {
           std::string text = std::string(lead, 'x') + tail;
           text.insert(std::min(text.size(), lead + at), insert);
           SCOPED_TRACE(testing::Message() << lead << " " << at << " " << text);
-          ExpectSameEverywhere(text);
+          Expect(text);
         }
       }
     }
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, DecoderKernelTest, testing::ValuesIn(FastKernels()),
+                         [](const testing::TestParamInfo<std::string> &info) { return info.param; });
+
+// Puts back the kernel in use when a test began (the suite may run with one
+// forced).
+class KernelRestorer {
+ public:
+  KernelRestorer() : name_(rbunicode::ActiveKernel().name) {}
+  ~KernelRestorer() { rbunicode::ForceKernel(name_); }
+  KernelRestorer(const KernelRestorer &) = delete;
+  KernelRestorer &operator=(const KernelRestorer &) = delete;
+
+ private:
+  const char *name_;
+};
+
+// The decoders use the last kernel the processor runs, and only the kernels
+// it runs can be forced.
+TEST(DecoderKernelChoice, DecodersUseTheFastestKernelTheProcessorRuns) {
+  KernelRestorer restorer;
+  ASSERT_TRUE(rbunicode::ForceKernel(nullptr));
+  size_t count = 0;
+  const rbunicode::DecoderKernel *const *kernels = rbunicode::SupportedKernels(&count);
+  ASSERT_GE(count, 2u);
+  EXPECT_EQ(&rbunicode::ActiveKernel(), kernels[count - 1]);
+  std::vector<std::string> names;
+  for (size_t k = 0; k < count; ++k) names.push_back(kernels[k]->name);
+#if defined(__x86_64__)
+  std::vector<std::string> expected = {"plain", "sse2"};
+  if (__builtin_cpu_supports("ssse3")) expected.push_back("ssse3");
+  if (__builtin_cpu_supports("avx2")) expected.push_back("avx2");
+#elif defined(__aarch64__)
+  const std::vector<std::string> expected = {"plain", "generic", "neon"};
+#else
+  const std::vector<std::string> expected = {"plain", "generic"};
+#endif
+  EXPECT_EQ(names, expected);
+}
+
+TEST(DecoderKernelChoice, ForcingAKernelChangesTheDecoderUntilCleared) {
+  KernelRestorer restorer;
+  ASSERT_TRUE(rbunicode::ForceKernel(nullptr));
+  const rbunicode::DecoderKernel *chosen = &rbunicode::ActiveKernel();
+  EXPECT_FALSE(rbunicode::ForceKernel("no-such-kernel"));
+  EXPECT_EQ(&rbunicode::ActiveKernel(), chosen);
+#if defined(__x86_64__)
+  EXPECT_FALSE(rbunicode::ForceKernel("neon"));
+#else
+  EXPECT_FALSE(rbunicode::ForceKernel("avx2"));
+#endif
+  ASSERT_TRUE(rbunicode::ForceKernel("plain"));
+  EXPECT_STREQ(rbunicode::ActiveKernel().name, "plain");
+  // The public entries follow the forced kernel: the plain one writes
+  // nothing past the units it counts.
+  const char text[] = "abc\xD0\xB6 and some more ASCII text, past a block";
+  const uint32_t n = sizeof text - 1;
+  std::vector<uint16_t> out(n, 0x5A5A);
+  const rbunicode::DecodeResult r = rbunicode::DecodeUTF8ToUTF16(reinterpret_cast<const unsigned char *>(text), n, out.data());
+  EXPECT_TRUE(r.complete);
+  EXPECT_EQ(r.written, n - 1);
+  EXPECT_EQ(out[3], 0x436);
+  EXPECT_EQ(out[n - 1], 0x5A5A);
+  EXPECT_TRUE(rbunicode::ForceKernel(nullptr));
+  EXPECT_EQ(&rbunicode::ActiveKernel(), chosen);
 }
 
 TEST(FastPathTest, AsciiTestAgreesAtEveryLengthAndPosition) {
