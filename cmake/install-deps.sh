@@ -29,6 +29,8 @@ else
   need qemu-user has qemu-aarch64
   need googletest test -f /usr/src/googletest/CMakeLists.txt
   need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
+  # The plugin-host tests validate every --json document against its schema.
+  need python3-jsonschema python3 -c "import jsonschema"
   # The arm64 runtime the aarch64 programs run on under qemu: loader, libc, libm
   # and iconv modules of one glibc build, and the C++ runtime built against it
   # (the cross sysroot is for linking only; see cmake/aarch64-linux-gnu.cmake).

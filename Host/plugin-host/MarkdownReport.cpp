@@ -205,7 +205,8 @@ void moduleSection(std::ostringstream &out, const Owner &o, const REALmoduleDefi
 // Database engines and cursors: their record version, flags and the
 // handlers they provide.
 void databaseSections(std::ostringstream &out, const RunReport &report) {
-  for (const json &r : toJson(report)["registered"]) {
+  const json document = toJson(report);
+  for (const json &r : document["registered"]) {
     std::string kind = r["kind"];
     if (kind != "dbEngine" && kind != "dbCursor") continue;
     out << "### Database " << (kind == "dbEngine" ? "engine" : "cursor") << "\n\n";

@@ -18,7 +18,7 @@ const char *const kHelp =
     "  --in-runtime       the host answers REALinRuntime with true\n"
     "  --debug            start with ZKVDEBUG=1\n"
     "  --json             one JSON document instead of text (schema in the\n"
-    "                     repository: schema/plugin-host.schema.json)\n"
+    "                     repository: Host/plugin-host/plugin-host.schema.json)\n"
     "  --strict           exit 1 when start-up logged a registration-layer line (Error:,\n"
     "                     Warning:, target checks), the host recorded a violation or an\n"
     "                     exception was left pending; applies to every mode; the last\n"

@@ -139,7 +139,7 @@ std::vector<Placement> placementsOf(const json &document) {
 
 std::string cellText(const json &cell, std::map<std::string, int> &moduleKeys) {
   if (cell.is_null()) return "-";
-  std::string how = "direct";
+  std::string how;
   if (!cell["module"].is_null()) {
     std::string name = cell["module"];
     if (!moduleKeys.count(name)) moduleKeys.emplace(name, int(moduleKeys.size()) + 1);
@@ -147,9 +147,11 @@ std::string cellText(const json &cell, std::map<std::string, int> &moduleKeys) {
   }
   // A method record carries no version of its own.
   int32_t version = cell["recordVersion"].get<int32_t>();
-  std::string out = version ? how + " " + std::to_string(version) : how;
-  if (!cell["flags"].get<std::string>().empty()) out += " " + cell["flags"].get<std::string>();
-  return out;
+  std::string out = how;
+  auto add = [&](const std::string &part) { out += (out.empty() ? "" : " ") + part; };
+  if (version) add(std::to_string(version));
+  if (!cell["flags"].get<std::string>().empty()) add(cell["flags"].get<std::string>());
+  return out.empty() ? "direct" : out;
 }
 
 std::string padded(const std::string &s, size_t width) { return s + std::string(width > s.size() ? width - s.size() : 0, ' '); }
@@ -195,14 +197,14 @@ json versionMatrix(const std::vector<double> &versions, const std::vector<json> 
 
 namespace {
 
-// "method Name/2" for "method Name(a as Integer, b as Integer) as Integer";
-// other rows as they are.
+// "Name/2" for "method Name(a as Integer, b as Integer) as Integer" (a
+// name with a parameter count is a method); other rows as they are.
 std::string shortForm(const std::string &entry) {
   const std::string head = "method ";
   if (entry.rfind(head, 0) != 0) return entry;
   std::optional<Declaration> d = parseDeclaration(entry.substr(head.size()));
   if (!d) return entry;
-  return head + d->name + "/" + std::to_string(d->params.size());
+  return d->name + "/" + std::to_string(d->params.size());
 }
 
 // The row names: short forms, numbered where two rows share one.
@@ -242,8 +244,8 @@ std::string matrixText(const json &matrix, bool wide) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     out << text << '\n';
   }
-  out << "\ndirect = registered directly, [n] = inside module n (below), - = absent; then the record version (none for\n"
-         "a method registered by itself) and the flags\n";
+  out << "\nEach cell: [n] when inside module n (below), else registered directly; the record version (none for a\n"
+         "method registered by itself) and the flags; - = absent\n";
   std::vector<std::string> modules(moduleKeys.size());
   for (const auto &[name, key] : moduleKeys) modules[size_t(key - 1)] = name;
   for (size_t i = 0; i < modules.size(); ++i) out << "[" << i + 1 << "] " << modules[i] << '\n';
@@ -253,7 +255,7 @@ std::string matrixText(const json &matrix, bool wide) {
     out << "\nDeclarations:\n";
     for (size_t r = 0; r < names.size(); ++r)
       if (names[r] != matrix["rows"][r]["entry"])
-        out << "  " << names[r] << ": " << matrix["rows"][r]["entry"].get<std::string>().substr(7) << '\n';
+        out << "  " << names[r] << " = " << matrix["rows"][r]["entry"].get<std::string>() << '\n';
   }
   out << "\nPer host version:\n";
   for (const json &run : matrix["runs"]) {
