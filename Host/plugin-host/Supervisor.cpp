@@ -26,6 +26,9 @@ namespace {
 constexpr int kPhaseFd = 3, kStdoutCaptureFd = 4, kStderrCaptureFd = 5;
 
 int gPhaseFd = -1;
+// The last phase a child reports: its run ended by itself (also with a
+// bad-input status), not through plug-in code that ended the process.
+constexpr const char *kDone = "done";
 std::atomic<pid_t> gChild{0};
 constexpr int kForwarded[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
@@ -119,7 +122,7 @@ std::string signalText(int sig) {
   } catch (const std::exception &e) {
     std::cerr << "plugin-host: internal error: " << e.what() << '\n';
   }
-  endChild(status);
+  finishChild(status);
 }
 
 std::optional<std::string> spawn(const std::vector<std::string> &arguments, int phase, int out, int err, pid_t &pid) {
@@ -203,7 +206,8 @@ bool adoptParent() {
   return true;
 }
 
-void endChild(int status) {
+void finishChild(int status) {
+  enterPhase(kDone);
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -265,6 +269,9 @@ ChildOutcome runInChild(const Options &options, const std::function<int()> &run,
     outcome.failure = phase + " did not finish within " + std::to_string(seconds) + " s";
   } else if (WIFSIGNALED(status)) {
     outcome.failure = phase + " ended by " + signalText(WTERMSIG(status));
+  } else if (phase != kDone) {
+    // Plug-in code called exit (or a sanitizer ended the process).
+    outcome.failure = phase + " ended the process with exit status " + std::to_string(WEXITSTATUS(status));
   } else {
     outcome.completed = true;
     outcome.exitStatus = WEXITSTATUS(status);

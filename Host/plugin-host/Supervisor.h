@@ -45,8 +45,9 @@ bool adoptParent();
 ChildOutcome runInChild(const Options &options, const std::function<int()> &run,
                         const std::vector<std::string> &arguments);
 
-// Flushes and ends a child without running exit handlers (the plug-in's
-// static destructors could write after the report).
-[[noreturn]] void endChild(int status);
+// Ends a child whose run finished: tells the parent so, flushes and exits
+// without running exit handlers (the plug-in's static destructors could
+// write after the report).
+[[noreturn]] void finishChild(int status);
 
 }  // namespace plugin_host

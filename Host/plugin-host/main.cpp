@@ -156,7 +156,7 @@ int main(int argc, char **argv) {
       if (options.markdown) return markdown(options);
       return report(options);
     };
-    if (child) plugin_host::endChild(run());
+    if (child) plugin_host::finishChild(run());
     return finish(supervised(options, run));
   } catch (const std::exception &e) {
     return fail(std::string("internal error: ") + e.what());
