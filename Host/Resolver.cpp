@@ -25,12 +25,13 @@ void *Host::resolve(const char *entryName) {
   if (!entryName) return nullptr;
   HostLock lock(state().mutex);
   try {
-    state().askedEntries.insert(entryName);
+    bool first = state().askedEntries.insert(entryName).second;
     if (removed(entryName)) return nullptr;
     for (const Entry &e : kEntries)
       if (std::strcmp(e.name, entryName) == 0) return e.address;
-    // A real host answers null too: the plug-in would silently lose the service.
-    violation("The resolver was asked for \"" + std::string(entryName) + "\", an entry the host does not have.");
+    // A real host answers null too: the plug-in would silently lose the
+    // service. One sentence per name, however often it is asked.
+    if (first) violation("The resolver was asked for \"" + std::string(entryName) + "\", an entry the host does not have.");
   } catch (...) {
   }
   return nullptr;

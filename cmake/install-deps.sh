@@ -40,6 +40,8 @@ else
   need zip has zip
   need unzip has unzip
   need libxml2-utils has xmllint
+  # The plugin-host tests validate every --json document against its schema.
+  need python3-jsonschema python3 -c "import jsonschema"
   # The arm64 runtime the aarch64 programs run on under qemu: loader, libc, libm
   # and iconv modules of one glibc build, and the C++ runtime built against it
   # (the cross sysroot is for linking only; see cmake/aarch64-linux-gnu.cmake).

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "Plural.h"
+
 namespace plugin_host {
 namespace {
 
@@ -10,6 +12,8 @@ using nlohmann::json;
 using What = standin::Registration::What;
 
 std::string text(const char *s) { return s ? s : "(null)"; }
+// An optional field: null when the record has none.
+json nullable(const char *s) { return s ? json(s) : json(nullptr); }
 
 std::string hex(uint32_t flags) {
   char buffer[16];
@@ -40,7 +44,7 @@ std::string access(const REALproperty &p) {
 json properties(const REALproperty *p, size_t n) {
   return list(p, n, [](const REALproperty &x) {
     return json{{"name", text(x.name)},   {"type", text(x.type)},         {"access", access(x)},
-                {"offset", x.param},      {"flags", hex(x.flags)},        {"group", text(x.group)},
+                {"offset", x.param},      {"flags", hex(x.flags)},        {"group", nullable(x.group)},
                 {"attributes", attributes(x.attributes, x.attributeCount)}};
   });
 }
@@ -100,6 +104,70 @@ json controlJson(const REALcontrol &d) {
               {"attributes", attributes(d.attributes, d.attributeCount)}};
 }
 
+// The handlers a database record provides, by field name.
+template <size_t N>
+json handlers(const std::pair<const char *, const void *> (&fields)[N]) {
+  json out = json::array();
+  for (const auto &[name, handler] : fields)
+    if (handler) out.push_back(name);
+  return out;
+}
+
+json engineJson(const REALdbEngineDefinition &d) {
+  const std::pair<const char *, const void *> fields[] = {
+      {"closeDatabase", reinterpret_cast<const void *>(d.closeDatabase)},
+      {"getTableSchemaCursor", reinterpret_cast<const void *>(d.getTableSchemaCursor)},
+      {"getFieldSchemaCursor", reinterpret_cast<const void *>(d.getFieldSchemaCursor)},
+      {"directSQLSelect", reinterpret_cast<const void *>(d.directSQLSelect)},
+      {"directSQLExecute", reinterpret_cast<const void *>(d.directSQLExecute)},
+      {"createTable", reinterpret_cast<const void *>(d.createTable)},
+      {"addTableRecord", reinterpret_cast<const void *>(d.addTableRecord)},
+      {"SelectSQL", reinterpret_cast<const void *>(d.SelectSQL)},
+      {"updateFields", reinterpret_cast<const void *>(d.updateFields)},
+      {"addTableColumn", reinterpret_cast<const void *>(d.addTableColumn)},
+      {"getDatabaseIndexes", reinterpret_cast<const void *>(d.getDatabaseIndexes)},
+      {"getLastErrorCode", reinterpret_cast<const void *>(d.getLastErrorCode)},
+      {"getLastErrorString", reinterpret_cast<const void *>(d.getLastErrorString)},
+      {"commit", reinterpret_cast<const void *>(d.commit)},
+      {"rollback", reinterpret_cast<const void *>(d.rollback)},
+      {"BeginTransaction", reinterpret_cast<const void *>(d.BeginTransaction)},
+      {"getSupportedTypes", reinterpret_cast<const void *>(d.getSupportedTypes)},
+      {"dropTable", reinterpret_cast<const void *>(d.dropTable)},
+      {"dropColumn", reinterpret_cast<const void *>(d.dropColumn)},
+      {"alterTableName", reinterpret_cast<const void *>(d.alterTableName)},
+      {"alterColumnName", reinterpret_cast<const void *>(d.alterColumnName)},
+      {"alterColumnType", reinterpret_cast<const void *>(d.alterColumnType)},
+      {"alterColumnConstraint", reinterpret_cast<const void *>(d.alterColumnConstraint)},
+      {"PrepareStatement", reinterpret_cast<const void *>(d.PrepareStatement)},
+      {"ExecuteSQL", reinterpret_cast<const void *>(d.ExecuteSQL)},
+  };
+  return json{{"kind", "dbEngine"}, {"flags", hex(d.flags1)}, {"handlers", handlers(fields)}};
+}
+
+json cursorJson(const REALdbCursorDefinition &d) {
+  const std::pair<const char *, const void *> fields[] = {
+      {"closeCursor", reinterpret_cast<const void *>(d.closeCursor)},
+      {"cursorColumnCount", reinterpret_cast<const void *>(d.cursorColumnCount)},
+      {"cursorColumnName", reinterpret_cast<const void *>(d.cursorColumnName)},
+      {"cursorRowCount", reinterpret_cast<const void *>(d.cursorRowCount)},
+      {"cursorColumnValue", reinterpret_cast<const void *>(d.cursorColumnValue)},
+      {"cursorReleaseValue", reinterpret_cast<const void *>(d.cursorReleaseValue)},
+      {"cursorNextRow", reinterpret_cast<const void *>(d.cursorNextRow)},
+      {"cursorDelete", reinterpret_cast<const void *>(d.cursorDelete)},
+      {"cursorDeleteAll", reinterpret_cast<const void *>(d.cursorDeleteAll)},
+      {"cursorFieldKey", reinterpret_cast<const void *>(d.cursorFieldKey)},
+      {"cursorUpdate", reinterpret_cast<const void *>(d.cursorUpdate)},
+      {"cursorEdit", reinterpret_cast<const void *>(d.cursorEdit)},
+      {"cursorPrevRow", reinterpret_cast<const void *>(d.cursorPrevRow)},
+      {"cursorFirstRow", reinterpret_cast<const void *>(d.cursorFirstRow)},
+      {"cursorLastRow", reinterpret_cast<const void *>(d.cursorLastRow)},
+      {"cursorColumnType", reinterpret_cast<const void *>(d.cursorColumnType)},
+      {"CursorIsBOF", reinterpret_cast<const void *>(d.CursorIsBOF)},
+      {"CursorIsEOF", reinterpret_cast<const void *>(d.CursorIsEOF)},
+  };
+  return json{{"kind", "dbCursor"}, {"handlers", handlers(fields)}};
+}
+
 json registrationJson(const standin::Registration &r) {
   json out;
   switch (r.what) {
@@ -120,8 +188,8 @@ json registrationJson(const standin::Registration &r) {
       break;
     }
     case What::Control: out = controlJson(*static_cast<const REALcontrol *>(r.record)); break;
-    case What::DBCursor: out = json{{"kind", "dbCursor"}}; break;
-    case What::DBEngine: out = json{{"kind", "dbEngine"}}; break;
+    case What::DBCursor: out = cursorJson(*static_cast<const REALdbCursorDefinition *>(r.record)); break;
+    case What::DBEngine: out = engineJson(*static_cast<const REALdbEngineDefinition *>(r.record)); break;
     case What::PluginVersion: out = json{{"kind", "pluginVersion"}}; break;
   }
   out["version"] = r.versionReceived;
@@ -133,8 +201,10 @@ json registrationJson(const standin::Registration &r) {
 void line(std::ostringstream &out, int depth, const std::string &s) { out << std::string(2 * depth, ' ') << s << '\n'; }
 
 void attributesText(std::ostringstream &out, int depth, const json &a) {
-  for (const json &x : a)
-    line(out, depth, "attribute " + x["name"].get<std::string>() + " = " + x["value"].get<std::string>());
+  for (const json &x : a) {
+    std::string value = x["value"].get<std::string>();
+    line(out, depth, "attribute " + x["name"].get<std::string>() + (value.empty() ? "" : " = " + value));
+  }
 }
 
 void propertiesText(std::ostringstream &out, int depth, const json &list, const char *label) {
@@ -188,10 +258,27 @@ std::string headingOf(const json &r) {
   if (kind == "control")
     return "control " + r["name"].get<std::string>() + " (data size " + std::to_string(r["dataSize"].get<size_t>()) +
            ", flags " + r["flags"].get<std::string>() + ", " + version + ")";
+  if (kind == "dbEngine" || kind == "dbCursor") {
+    std::string handlers;
+    for (const json &h : r["handlers"]) handlers += (handlers.empty() ? "" : ", ") + h.get<std::string>();
+    return std::string(kind == "dbEngine" ? "database engine" : "database cursor") + " (" + version +
+           (r.contains("flags") ? ", flags " + r["flags"].get<std::string>() : "") + ", " +
+           counted(r["handlers"].size(), "handler", "handlers") + (handlers.empty() ? "" : ": " + handlers) + ")";
+  }
   return kind + " (" + version + ")";
 }
 
 }  // namespace
+
+json exceptionJson(const std::optional<standin::RaisedException> &e) {
+  if (!e) return nullptr;
+  return json{{"class", e->className}, {"message", e->message}, {"errorNumber", e->errorNumber}};
+}
+
+std::string exceptionText(const json &e) {
+  return e["class"].get<std::string>() + ": " + json(e["message"]).dump(-1, ' ', false, json::error_handler_t::replace) +
+         " (error number " + std::to_string(e["errorNumber"].get<int64_t>()) + ")";
+}
 
 json toJson(const RunReport &report) {
   json registered = json::array();
@@ -202,8 +289,11 @@ json toJson(const RunReport &report) {
               {"inRuntime", report.inRuntime},
               {"recordVersion", report.recordVersion},
               {"log", report.log},
+              {"stdout", report.output},
               {"registered", registered},
-              {"violations", report.violations}};
+              {"violations", report.violations},
+              {"missingEntries", report.missingEntries},
+              {"pendingException", exceptionJson(report.pendingException)}};
 }
 
 std::string toText(const json &d) {
@@ -214,10 +304,16 @@ std::string toText(const json &d) {
   line(out, 0, std::string("Host version: ") + version + (d["inRuntime"].get<bool>() ? " (in runtime)" : " (IDE)"));
   line(out, 0, "Record version: " + std::to_string(d["recordVersion"].get<int32_t>()));
   line(out, 0, "");
-  line(out, 0, "Start-up log (" + std::to_string(d["log"].size()) + " lines):");
+  line(out, 0, "Start-up log (standard error, " + counted(d["log"].size(), "line", "lines") + "):");
   for (const json &l : d["log"]) line(out, 1, l.get<std::string>());
+  if (!d["stdout"].empty()) {
+    line(out, 0, "Start-up standard output (" + counted(d["stdout"].size(), "line", "lines") + "):");
+    for (const json &l : d["stdout"]) line(out, 1, l.get<std::string>());
+  }
+  line(out, 0, "Pending exception: " +
+                   (d["pendingException"].is_null() ? std::string("none") : exceptionText(d["pendingException"])));
   line(out, 0, "");
-  line(out, 0, "Registered API (" + std::to_string(d["registered"].size()) + " entries):");
+  line(out, 0, "Registered API (" + counted(d["registered"].size(), "entry", "entries") + "):");
   for (const json &r : d["registered"]) {
     line(out, 1, headingOf(r));
     membersText(out, r);

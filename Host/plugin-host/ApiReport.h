@@ -2,6 +2,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,20 @@ struct RunReport {
   double hostVersion = 0;
   bool inRuntime = false;
   int32_t recordVersion = 0;  // 0 when the plug-in reported none
-  std::vector<std::string> log;
+  std::vector<std::string> log;     // what the plug-in wrote to standard error
+  std::vector<std::string> output;  // and to standard output
   std::vector<standin::Registration> registrations;
   std::vector<std::string> violations;
-  bool pendingException = false;  // an exception left pending after start-up
+  std::vector<std::string> missingEntries;  // asked for, not the host's
+  std::optional<standin::RaisedException> pendingException;  // left pending after start-up
 };
 
-// The report as JSON: registrations in order, each with its full content.
+// The run as JSON: registrations in order, each with its full content.
 nlohmann::json toJson(const RunReport &report);
+// null, or {"class", "message", "errorNumber"}.
+nlohmann::json exceptionJson(const std::optional<standin::RaisedException> &e);
+// "RuntimeException: \"message\" (error number 0)".
+std::string exceptionText(const nlohmann::json &e);
 // The same as indented text.
 std::string toText(const nlohmann::json &document);
 

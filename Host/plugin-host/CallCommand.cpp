@@ -5,8 +5,12 @@
 #include <iostream>
 
 #include "ApiIndex.h"
+#include "Document.h"
 #include "Invoke.h"
 #include "NewInstance.h"
+#include "Plural.h"
+#include "Strict.h"
+#include "Supervisor.h"
 
 namespace plugin_host {
 namespace {
@@ -24,32 +28,36 @@ struct Target {
   bool instance = false;
 };
 
+// Why no method was chosen.
+struct Refusal {
+  std::string text;
+  bool unsupported = false;  // plugin-host's limit, not the caller's mistake
+};
+
 // Picks the first method named like the expression's member whose
 // declaration takes the arguments; the reason when none does.
-std::optional<std::string> choose(const Methods &list, const Expression &e, const std::string &where, bool instance,
-                                  std::optional<Target> &chosen, bool &named) {
-  std::optional<std::string> firstProblem;
+std::optional<Refusal> choose(const Methods &list, const Expression &e, const std::string &where, bool instance,
+                              std::optional<Target> &chosen, bool &named) {
+  std::optional<Refusal> first;
   for (size_t i = 0; i < list.count && !chosen; ++i) {
     const REALmethodDefinition &m = list.items[i];
     if (!m.declaration || !m.function) continue;
     auto d = parseDeclaration(m.declaration);
     if (!d || !same(d->name, e.member)) continue;
     named = true;
-    std::string problem;
+    Refusal refusal;
     std::vector<Literal> args;
     if (auto t = unsupportedType(*d)) {
-      problem = "has the type " + *t + ", which --call cannot pass or receive";
+      refusal = {"has the type " + *t + ", which is not supported by plugin-host", true};
     } else if (auto bad = bindArguments(*d, e.args, args)) {
-      problem = *bad;
-    } else if (d->params.size() + (instance ? 1 : 0) > 4) {
-      problem = "has more parameters than --call can pass";
+      refusal = {*bad, false};
     } else {
       chosen = Target{&m, *d, args, where, instance};
       return std::nullopt;
     }
-    if (!firstProblem) firstProblem = std::string(m.declaration) + " " + problem;
+    if (!first) first = Refusal{std::string(m.declaration) + " " + refusal.text, refusal.unsupported};
   }
-  return firstProblem;
+  return first;
 }
 
 std::string kindName(Owner::Kind k) {
@@ -65,23 +73,34 @@ std::string kindName(Owner::Kind k) {
 json outcomeJson(const Outcome &o) {
   json outs = json::object();
   for (const auto &[name, value] : o.outParameters) outs[name] = value;
-  json exception = nullptr;
-  if (o.exception)
-    exception = json{{"class", o.exception->className},
-                     {"message", o.exception->message},
-                     {"errorNumber", o.exception->errorNumber}};
-  return json{{"result", o.hasResult ? o.result : json(nullptr)}, {"hasResult", o.hasResult},
-              {"outParameters", outs},                             {"exception", exception},
-              {"log", o.log},                                      {"violations", o.violations}};
+  return json{{"result", o.hasResult ? o.result : json(nullptr)},
+              {"hasResult", o.hasResult},
+              {"outParameters", outs},
+              {"exception", exceptionJson(o.exception)},
+              {"log", o.log},
+              {"stdout", o.output},
+              {"violations", o.violations}};
+}
+
+void printLines(const char *heading, const json &lines, bool always) {
+  if (!always && lines.empty()) return;
+  std::cout << heading << " (" << counted(lines.size(), "line", "lines") << "):\n";
+  for (const json &l : lines) std::cout << "  " << l.get<std::string>() << '\n';
 }
 
 void printOutcome(const json &d) {
   std::cout << "Call: " << d["call"].get<std::string>() << '\n';
   const json &startup = d["startup"];
-  if (startup["logLines"].get<size_t>() || startup["violations"].get<size_t>())
-    std::cout << "Start-up: " << startup["logLines"].get<size_t>() << " log lines, "
-              << startup["violations"].get<size_t>() << " host violations (see plugin-host without --call)\n";
+  size_t logLines = startup["log"].size(), violations = startup["violations"].size();
+  if (logLines || violations || !startup["stdout"].empty())
+    std::cout << "Start-up: " << counted(logLines, "log line", "log lines") << ", "
+              << counted(startup["stdout"].size(), "line", "lines") << " of standard output, "
+              << counted(violations, "host violation", "host violations") << " (see plugin-host without --call)\n";
+  if (!startup["pendingException"].is_null())
+    std::cout << "Start-up left an exception pending: " << exceptionText(startup["pendingException"]) << '\n';
   if (d.contains("method")) std::cout << "Method: " << d["method"].get<std::string>() << '\n';
+  if (d.contains("property")) std::cout << "Property: " << d["property"].get<std::string>() << '\n';
+  if (d.contains("assigned")) std::cout << "Set: " << valueText(d["assigned"]) << '\n';
   if (d.contains("properties")) {
     std::cout << "Properties:\n";
     for (const json &p : d["properties"])
@@ -91,13 +110,9 @@ void printOutcome(const json &d) {
   for (const auto &[name, value] : d["outParameters"].items())
     std::cout << "Out-parameter " << name << ": " << valueText(value) << '\n';
   const json &e = d["exception"];
-  if (e.is_null())
-    std::cout << "Exception: none\n";
-  else
-    std::cout << "Exception: " << e["class"].get<std::string>() << ": " << json(e["message"]).dump()
-              << " (error number " << e["errorNumber"].get<int64_t>() << ")\n";
-  std::cout << "Log (" << d["log"].size() << " lines):\n";
-  for (const json &l : d["log"]) std::cout << "  " << l.get<std::string>() << '\n';
+  std::cout << "Exception: " << (e.is_null() ? std::string("none") : exceptionText(e)) << '\n';
+  printLines("Log", d["log"], true);
+  printLines("Standard output", d["stdout"], false);
   std::cout << "Host violations (" << d["violations"].size() << "):\n";
   for (const json &v : d["violations"]) std::cout << "  " << v.get<std::string>() << '\n';
 }
@@ -109,12 +124,40 @@ const Owner *findOwner(const std::vector<Owner> &owners, const std::string &name
   return nullptr;
 }
 
+// A property list as a plain range.
+struct Properties {
+  const REALproperty *items = nullptr;
+  size_t count = 0;
+};
+
+Properties instanceProperties(const Owner &o) {
+  if (o.cls && o.kind == Owner::Kind::Class) return {o.cls->properties, o.cls->properties ? o.cls->propertyCount : 0};
+  if (o.control) return {o.control->properties, o.control->properties ? o.control->propertyCount : 0};
+  return {};
+}
+
+Properties sharedProperties(const Owner &o) {
+  if (o.cls) return {o.cls->sharedProperties, o.cls->sharedProperties ? o.cls->sharedPropertyCount : 0};
+  if (o.module) return {o.module->properties, o.module->properties ? o.module->propertyCount : 0};
+  return {};
+}
+
+const REALproperty *findProperty(const Properties &list, const std::string &name) {
+  for (size_t i = 0; i < list.count; ++i)
+    if (list.items[i].name && same(list.items[i].name, name)) return &list.items[i];
+  return nullptr;
+}
+
 // new Class: every property of the new instance.
-json newInstanceDocument(const Owner &o, REALobject self) {
+json newInstanceDocument(const Owner &o, REALobject self, Outcome &outcome) {
   json props = json::array();
-  for (size_t i = 0; o.cls->properties && i < o.cls->propertyCount; ++i) {
-    const REALproperty &p = o.cls->properties[i];
+  Properties list = instanceProperties(o);
+  for (size_t i = 0; i < list.count; ++i) {
+    const REALproperty &p = list.items[i];
     Outcome read = readProperty(p, self);
+    outcome.log.insert(outcome.log.end(), read.log.begin(), read.log.end());
+    outcome.output.insert(outcome.output.end(), read.output.begin(), read.output.end());
+    outcome.violations.insert(outcome.violations.end(), read.violations.begin(), read.violations.end());
     props.push_back(json{{"name", p.name ? p.name : ""},
                          {"type", p.type ? p.type : ""},
                          {"value", read.hasResult ? read.result : json("(not readable)")}});
@@ -122,10 +165,49 @@ json newInstanceDocument(const Owner &o, REALobject self) {
   return props;
 }
 
+// The property the expression names, when it names no method.
+struct PropertyTarget {
+  const REALproperty *property = nullptr;
+  bool shared = false;
+  std::string where;
+};
+
+std::optional<PropertyTarget> propertyOf(const Owner &owner, const Expression &e) {
+  if (e.isNew) {
+    if (const REALproperty *p = findProperty(instanceProperties(owner), e.member))
+      return PropertyTarget{p, false, "property of " + kindName(owner.kind) + " " + owner.name};
+    return std::nullopt;
+  }
+  if (const REALproperty *p = findProperty(sharedProperties(owner), e.member))
+    return PropertyTarget{p, true,
+                          std::string(owner.kind == Owner::Kind::Module ? "property" : "shared property") + " of " +
+                              kindName(owner.kind) + " " + owner.name};
+  return std::nullopt;
+}
+
+std::string propertyText(const REALproperty &p) {
+  return std::string(p.name ? p.name : "?") + " As " + (p.type ? p.type : "?") +
+         (p.getter && p.setter ? " (read-write)" : p.getter ? " (read-only)" : p.setter ? " (write-only)" : "");
+}
+
+json literalJson(const Literal &l) {
+  switch (l.kind) {
+    case Literal::Kind::Integer: return l.fitsInt64 ? json(l.integer) : json(l.uinteger);
+    case Literal::Kind::Double: return l.number;
+    case Literal::Kind::Boolean: return l.boolean;
+    case Literal::Kind::String: return l.text;
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
-int runCall(const Expression &e, const RunReport &startup, bool asJson,
+int runCall(const Expression &e, const RunReport &startup, const Options &options,
             const std::function<int(const std::string &)> &fail) {
+  auto notSupported = [](const std::string &what) {
+    std::cerr << "plugin-host: " << what << '\n';
+    return kNotSupported;
+  };
   std::vector<Owner> owners = ownersOf(startup);
   const Owner *owner = nullptr;
   if (!e.owner.empty()) {
@@ -133,67 +215,107 @@ int runCall(const Expression &e, const RunReport &startup, bool asJson,
     if (!owner) return fail((e.isNew ? "no registered class " : "no registered class or module ") + e.owner);
   }
   std::optional<Target> target;
-  std::optional<std::string> problem;
+  std::optional<Refusal> refusal;
   bool named = false;
-  if (e.isNew && !e.member.empty()) {
-    problem = choose(instanceMethods(*owner), e, "method of class " + owner->name, true, target, named);
+  if (e.assigned) {
+    // Only a property takes "= value".
+  } else if (e.isNew && !e.member.empty()) {
+    refusal = choose(instanceMethods(*owner), e, "method of class " + owner->name, true, target, named);
   } else if (owner && !e.isNew) {
     bool needsSelf = owner->kind == Owner::Kind::Extension;
     // A directly registered extension's methods take the extended object
     // first: here nil.
-    problem = choose(needsSelf ? instanceMethods(*owner) : sharedMethods(*owner), e,
+    refusal = choose(needsSelf ? instanceMethods(*owner) : sharedMethods(*owner), e,
                      (needsSelf ? "method (on nil) of " : "shared method of ") + kindName(owner->kind) + " " +
                          owner->name,
                      needsSelf, target, named);
-    if (!named && owner->kind == Owner::Kind::Class && instanceMethods(*owner).count) {
+    if (!named && owner->kind == Owner::Kind::Class) {
       Methods inst = instanceMethods(*owner);
       for (size_t i = 0; i < inst.count; ++i)
         if (auto d = parseDeclaration(inst.items[i].declaration ? inst.items[i].declaration : ""))
           if (same(d->name, e.member))
             return fail(e.member + " is an instance method of " + owner->name + ": call it as new " + owner->name +
                         "." + e.member + "(...)");
+      if (!propertyOf(*owner, e) && findProperty(instanceProperties(*owner), e.member))
+        return fail(e.member + " is an instance property of " + owner->name + ": read it as new " + owner->name + "." +
+                    e.member);
     }
   } else if (!e.isNew) {
     for (const Owner &o : owners) {
       if (target) break;
       if (o.kind != Owner::Kind::Global && o.kind != Owner::Kind::Module) continue;
       std::string where = o.kind == Owner::Kind::Global ? "global method" : "method of module " + o.name;
-      auto p = choose(sharedMethods(o), e, where, false, target, named);
-      if (!problem) problem = p;
+      auto r = choose(sharedMethods(o), e, where, false, target, named);
+      if (!refusal) refusal = r;
     }
   }
-  if (!e.member.empty() && !target) {
-    if (!named) return fail("no registered method " + (e.owner.empty() ? "" : e.owner + ".") + e.member);
-    return fail("wrong arguments: " + problem.value_or(e.member));
+  std::optional<PropertyTarget> property;
+  if (!e.member.empty() && !target && !named && owner) property = propertyOf(*owner, e);
+  if (!e.member.empty() && !target && !property) {
+    if (e.assigned) return fail("no registered property " + (e.owner.empty() ? "" : e.owner + ".") + e.member);
+    if (!named) return fail("no registered method or property " + (e.owner.empty() ? "" : e.owner + ".") + e.member);
+    if (refusal && refusal->unsupported) return notSupported(e.member + ": " + refusal->text);
+    return fail("wrong arguments: " + (refusal ? refusal->text : e.member));
   }
+  if (property && !e.args.empty()) return fail(e.member + " is a property: it takes no arguments");
 
-  json document{{"call", e.source}};
+  json document = documentHead("call");
+  document["call"] = e.source;
   standin::Host &host = standin::Host::instance();
-  // Start-up's findings are the plain report's; here only their count.
-  document["startup"] = json{{"logLines", startup.log.size()}, {"violations", host.takeViolations().size()}};
+  json startupDocument = toJson(startup);
+  document["startup"] = startupDocument;
+  host.takeViolations();
   host.takePendingException();
+  enterPhase("the call");
+  Outcome outcome;
   REALobject self = nullptr;
   if (e.isNew) {
-    self = newAsDeveloperCode(*owner);
+    observed(outcome, [&] { self = newAsDeveloperCode(*owner); });
     if (!self) return fail("the host could not create a " + owner->name);
   }
-  Outcome outcome;
   if (target) {
     document["method"] = target->where + ": " + target->method->declaration;
-    outcome = invoke(target->method->function, target->declaration, target->instance, self, target->args);
+    Outcome called = invoke(target->method->function, target->declaration, target->instance, self, target->args);
+    called.log.insert(called.log.begin(), outcome.log.begin(), outcome.log.end());
+    called.output.insert(called.output.begin(), outcome.output.begin(), outcome.output.end());
+    called.violations.insert(called.violations.begin(), outcome.violations.begin(), outcome.violations.end());
+    outcome = called;
+  } else if (property) {
+    document["property"] = property->where + ": " + propertyText(*property->property);
+    if (e.assigned) {
+      if (auto why = writeProperty(*property->property, self, property->shared, *e.assigned, outcome)) {
+        observed(outcome, [&] { releaseObject(self); });
+        bool unsupported = why->find("type") != std::string::npos || why->find("standard accessor") != std::string::npos;
+        if (unsupported) return notSupported(e.member + " " + *why + ": setting it is not supported by plugin-host");
+        return fail(e.member + " " + *why);
+      }
+      document["assigned"] = literalJson(*e.assigned);
+    }
+    if (property->property->getter) {
+      Outcome read = readProperty(*property->property, self, property->shared);
+      outcome.hasResult = read.hasResult;
+      outcome.result = read.result;
+      outcome.log.insert(outcome.log.end(), read.log.begin(), read.log.end());
+      outcome.output.insert(outcome.output.end(), read.output.begin(), read.output.end());
+      outcome.violations.insert(outcome.violations.end(), read.violations.begin(), read.violations.end());
+      if (read.exception) outcome.exception = read.exception;
+    }
   } else {
-    document["properties"] = newInstanceDocument(*owner, self);
-    outcome.violations = host.takeViolations();
+    document["properties"] = newInstanceDocument(*owner, self, outcome);
   }
-  releaseObject(self);
-  auto late = host.takeViolations();  // from the instance's destructor
-  outcome.violations.insert(outcome.violations.end(), late.begin(), late.end());
+  observed(outcome, [&] { releaseObject(self); });  // the instance's destructor is plug-in code
   document.update(outcomeJson(outcome));
-  if (asJson)
+  StrictFindings findings = strictFindings(startupDocument);
+  if (!outcome.violations.empty())
+    findings.more.push_back(counted(outcome.violations.size(), "host violation in the call", "host violations in the call"));
+  document["strict"] = options.strict ? strictJson(findings) : json(nullptr);
+  if (options.json) {
     std::cout << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
-  else
+  } else {
     printOutcome(document);
-  std::cout.flush();
+    if (options.strict) std::cout << "\n" << strictLine(findings) << '\n';
+  }
+  if (options.strict) return findings.failed() ? 1 : 0;
   return outcome.violations.empty() ? 0 : 1;
 }
 

@@ -60,18 +60,25 @@ std::optional<Param> parseParam(std::string text) {
 
 }  // namespace
 
+bool isIntegerKind(TypeKind k) { return k >= TypeKind::Integer && k <= TypeKind::UInt8; }
+
 TypeKind typeKindOf(const std::string &type) {
   std::string t = lower(trim(type));
   if (t == "integer" || t == "int64") return TypeKind::Integer;
   if (t == "int32") return TypeKind::Int32;
+  if (t == "int16" || t == "short") return TypeKind::Int16;
+  if (t == "int8") return TypeKind::Int8;
+  if (t == "uint64" || t == "uinteger") return TypeKind::UInt64;
+  if (t == "uint32") return TypeKind::UInt32;
+  if (t == "uint16") return TypeKind::UInt16;
+  if (t == "uint8" || t == "byte") return TypeKind::UInt8;
   if (t == "double") return TypeKind::Double;
   if (t == "single") return TypeKind::Single;
   if (t == "boolean") return TypeKind::Boolean;
   if (t == "string") return TypeKind::String;
   if (t == "ptr") return TypeKind::Ptr;
-  static const char *const kOther[] = {"uint8", "uint16", "uint32", "uint64", "int8", "int16", "byte", "short",
-                                       "color", "currency", "variant", "cstring", "wstring", "pstring", "ostype",
-                                       "cfstringref", "windowptr", "auto", "text", "uinteger"};
+  static const char *const kOther[] = {"color", "currency", "variant", "cstring", "wstring", "pstring", "ostype",
+                                       "cfstringref", "windowptr", "auto", "text"};
   for (const char *o : kOther)
     if (t == o) return TypeKind::Unsupported;
   if (t.find('(') != std::string::npos || !isName(t)) return TypeKind::Unsupported;

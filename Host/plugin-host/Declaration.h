@@ -8,7 +8,27 @@
 
 namespace plugin_host {
 
-enum class TypeKind { Void, Integer, Int32, Double, Single, Boolean, String, Object, Ptr, Unsupported };
+enum class TypeKind {
+  Void,
+  Integer,  // Int64
+  Int32,
+  Int16,
+  Int8,
+  UInt64,
+  UInt32,
+  UInt16,
+  UInt8,
+  Double,
+  Single,
+  Boolean,
+  String,
+  Object,
+  Ptr,
+  Unsupported
+};
+
+// The integer kinds: Integer, Int32 ... UInt8.
+bool isIntegerKind(TypeKind k);
 
 struct Param {
   std::string name;

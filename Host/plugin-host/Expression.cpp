@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 namespace plugin_host {
@@ -77,9 +78,19 @@ std::optional<std::string> Reader::number(Literal &out) {
   if (real) {
     out.kind = Literal::Kind::Double;
     out.number = std::strtod(text.c_str(), &end);
-  } else {
+  } else if (!text.empty() && text[0] == '-') {
     out.kind = Literal::Kind::Integer;
     out.integer = std::strtoll(text.c_str(), &end, 10);
+    out.negative = out.integer < 0;
+    out.uinteger = uint64_t(out.integer);
+  } else {
+    // Digits only: strtoull would take a sign of its own.
+    out.kind = Literal::Kind::Integer;
+    bool digits = text.find_first_not_of("+0123456789") == std::string::npos;
+    out.uinteger = digits ? std::strtoull(text.c_str(), &end, 10) : 0;
+    if (!digits) end = const_cast<char *>(text.c_str());
+    out.fitsInt64 = out.uinteger <= uint64_t(INT64_MAX);
+    out.integer = out.fitsInt64 ? int64_t(out.uinteger) : 0;
   }
   if (text.empty() || *end != '\0') return "'" + text + "' is no number";
   if (errno == ERANGE) return "'" + text + "' is out of range";
@@ -133,7 +144,12 @@ std::optional<std::string> parseExpression(const std::string &text, Expression &
   } else {
     out.member = first;
   }
-  if (r.take('(')) {
+  if (r.take('=')) {
+    if (out.member.empty()) return "malformed expression '" + text + "': '=' needs a property before it";
+    Literal l;
+    if (auto problem = r.literal(l)) return "malformed expression '" + text + "': " + *problem;
+    out.assigned = l;
+  } else if (r.take('(')) {
     if (out.member.empty()) return "malformed expression '" + text + "': 'new " + out.owner + "' takes no arguments";
     if (!r.take(')')) {
       for (;;) {

@@ -1,5 +1,6 @@
 // The EXPR of --call: Name, Name(args), Owner.Name(args), new Class,
-// new Class.Method(args); arguments are literals.
+// new Class.Method(args), Owner.Prop, Owner.Prop = value (also after new);
+// arguments and values are literals.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,10 @@ namespace plugin_host {
 struct Literal {
   enum class Kind { Integer, Double, Boolean, String, Nil };
   Kind kind = Kind::Nil;
-  int64_t integer = 0;
+  int64_t integer = 0;     // an Integer that fits Int64
+  uint64_t uinteger = 0;   // the same when not negative; also above the Int64 range
+  bool negative = false;
+  bool fitsInt64 = true;
   double number = 0;
   bool boolean = false;
   std::string text;  // UTF-8 for strings
@@ -24,6 +28,7 @@ struct Expression {
   std::string owner;   // class or module; empty for a global method
   std::string member;  // empty for "new Class"
   std::vector<Literal> args;
+  std::optional<Literal> assigned;  // "Owner.Prop = value"
   std::string source;
 };
 

@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <limits>
+#include <map>
 
 #include "NativeCall.h"
-#include "StderrCapture.h"
+#include "OutputCapture.h"
+#include "Plural.h"
 
 namespace plugin_host {
 namespace {
@@ -24,21 +26,47 @@ void releaseString(REALstring s) {
 Native nativeOf(TypeKind k) {
   switch (k) {
     case TypeKind::Void: return Native::Void;
-    case TypeKind::Integer: return Native::I64;
-    case TypeKind::Int32: return Native::I32;
     case TypeKind::Double: return Native::F64;
     case TypeKind::Single: return Native::F32;
-    case TypeKind::Boolean: return Native::Bool;
-    default: return Native::Pointer;
+    default: return Native::Word;
   }
 }
 
-bool fits(const Literal &l, TypeKind k) {
+// Bytes a value of the kind takes in memory (instance data, byref slots).
+size_t widthOf(TypeKind k) {
   switch (k) {
-    case TypeKind::Integer: return l.kind == LK::Integer;
     case TypeKind::Int32:
-      return l.kind == LK::Integer && l.integer >= std::numeric_limits<int32_t>::min() &&
-             l.integer <= std::numeric_limits<int32_t>::max();
+    case TypeKind::UInt32:
+    case TypeKind::Single: return 4;
+    case TypeKind::Int16:
+    case TypeKind::UInt16: return 2;
+    case TypeKind::Int8:
+    case TypeKind::UInt8:
+    case TypeKind::Boolean: return 1;
+    default: return 8;
+  }
+}
+
+bool isSigned(TypeKind k) {
+  return k == TypeKind::Integer || k == TypeKind::Int32 || k == TypeKind::Int16 || k == TypeKind::Int8;
+}
+
+// The integer literal fits the kind's range.
+bool integerFits(const Literal &l, TypeKind k) {
+  size_t bits = widthOf(k) * 8;
+  if (isSigned(k)) {
+    if (!l.fitsInt64) return false;
+    if (bits == 64) return true;
+    int64_t limit = int64_t(1) << (bits - 1);
+    return l.integer >= -limit && l.integer < limit;
+  }
+  if (l.negative) return false;
+  return bits == 64 || l.uinteger < (uint64_t(1) << bits);
+}
+
+bool fits(const Literal &l, TypeKind k) {
+  if (isIntegerKind(k)) return l.kind == LK::Integer && integerFits(l, k);
+  switch (k) {
     case TypeKind::Double:
     case TypeKind::Single: return l.kind == LK::Integer || l.kind == LK::Double;
     case TypeKind::Boolean: return l.kind == LK::Boolean;
@@ -49,34 +77,47 @@ bool fits(const Literal &l, TypeKind k) {
   }
 }
 
-// The host string of a String argument; the caller releases it.
-NativeValue nativeArg(const Literal &l, TypeKind k) {
-  NativeValue v;
-  v.type = nativeOf(k);
-  double number = l.kind == LK::Integer ? double(l.integer) : l.number;
-  switch (k) {
-    case TypeKind::Integer: v.i64 = l.integer; break;
-    case TypeKind::Int32: v.i32 = int32_t(l.integer); break;
-    case TypeKind::Double: v.f64 = number; break;
-    case TypeKind::Single: v.f32 = float(number); break;
-    case TypeKind::Boolean: v.b = l.boolean; break;
-    case TypeKind::String:
-      v.p = l.kind == LK::String ? standin::Host::instance().makeString(l.text, kREALTextEncodingUTF8) : nullptr;
-      break;
-    default: break;
+double numberOf(const Literal &l) {
+  if (l.kind != LK::Integer) return l.number;
+  return l.fitsInt64 ? double(l.integer) : double(l.uinteger);
+}
+
+// An 8-byte slot holding the value as memory of its width holds it (the
+// low bytes on these little-endian targets).
+uint64_t slotOf(const Literal &l, TypeKind k) {
+  uint64_t slot = 0;
+  if (isIntegerKind(k)) {
+    // Widened by the type's signedness, as a register argument must be.
+    slot = isSigned(k) ? uint64_t(l.integer) : l.uinteger;
+  } else if (k == TypeKind::Double) {
+    double d = numberOf(l);
+    std::memcpy(&slot, &d, sizeof d);
+  } else if (k == TypeKind::Single) {
+    float f = float(numberOf(l));
+    std::memcpy(&slot, &f, sizeof f);
+  } else if (k == TypeKind::Boolean) {
+    slot = l.boolean ? 1 : 0;
+  } else if (k == TypeKind::String && l.kind == LK::String) {
+    slot = uint64_t(reinterpret_cast<uintptr_t>(standin::Host::instance().makeString(l.text, kREALTextEncodingUTF8)));
   }
+  return slot;
+}
+
+NativeValue argumentOf(uint64_t slot, TypeKind k) {
+  NativeValue v = wordValue(slot);
+  v.type = nativeOf(k);
+  std::memcpy(&v.f64, &slot, sizeof v.f64);
+  std::memcpy(&v.f32, &slot, sizeof v.f32);
   return v;
 }
 
-void *addressOf(NativeValue &v) {
-  switch (v.type) {
-    case Native::I64: return &v.i64;
-    case Native::I32: return &v.i32;
-    case Native::F64: return &v.f64;
-    case Native::F32: return &v.f32;
-    case Native::Bool: return &v.b;
-    default: return &v.p;
-  }
+// The first bytes of a slot or register, read as the kind (the rest of a
+// register is undefined for narrow results).
+template <typename T>
+T as(uint64_t slot) {
+  T value;
+  std::memcpy(&value, &slot, sizeof value);
+  return value;
 }
 
 std::string utf8Of(REALstring s) {
@@ -91,51 +132,76 @@ std::string utf8Of(REALstring s) {
   return text;
 }
 
+// Objects are named by the order in which this run first saw them: the
+// same object prints alike, and the output does not vary between runs.
+int64_t identityOf(const void *o) {
+  static std::map<const void *, int64_t> seen;
+  auto [it, added] = seen.emplace(o, int64_t(seen.size()) + 1);
+  return it->second;
+}
+
 // The value as JSON; owned handles (results) are released.
-json valueOf(const NativeValue &v, TypeKind k, bool owned) {
+json valueOf(uint64_t slot, TypeKind k, bool owned) {
   switch (k) {
-    case TypeKind::Integer: return v.i64;
-    case TypeKind::Int32: return v.i32;
-    case TypeKind::Double: return v.f64;
-    case TypeKind::Single: return double(v.f32);
-    case TypeKind::Boolean: return v.b;
+    case TypeKind::Integer: return as<int64_t>(slot);
+    case TypeKind::Int32: return as<int32_t>(slot);
+    case TypeKind::Int16: return as<int16_t>(slot);
+    case TypeKind::Int8: return as<int8_t>(slot);
+    case TypeKind::UInt64: return as<uint64_t>(slot);
+    case TypeKind::UInt32: return as<uint32_t>(slot);
+    case TypeKind::UInt16: return as<uint16_t>(slot);
+    case TypeKind::UInt8: return as<uint8_t>(slot);
+    case TypeKind::Double: return as<double>(slot);
+    case TypeKind::Single: return double(as<float>(slot));
+    case TypeKind::Boolean: return as<uint8_t>(slot) != 0;
     case TypeKind::String: {
-      if (!v.p) return nullptr;
-      auto s = static_cast<REALstring>(v.p);
+      auto s = reinterpret_cast<REALstring>(uintptr_t(slot));
+      if (!s) return nullptr;
       std::string text = utf8Of(s);
       if (owned) releaseString(s);
       return text;
     }
     case TypeKind::Object: {
-      if (!v.p) return nullptr;
-      auto o = static_cast<REALobject>(v.p);
-      json out{{"class", standin::Host::instance().className(o)}};
+      auto o = reinterpret_cast<REALobject>(uintptr_t(slot));
+      if (!o) return nullptr;
+      json out{{"class", standin::Host::instance().className(o)}, {"object", identityOf(o)}};
       if (owned) releaseObject(o);
       return out;
     }
-    default: return v.p ? json("pointer") : json(nullptr);
+    default: return slot ? json("pointer") : json(nullptr);
   }
+}
+
+uint64_t resultSlot(const NativeValue &r, TypeKind k) {
+  uint64_t s = r.word;
+  if (k == TypeKind::Double) std::memcpy(&s, &r.f64, sizeof r.f64);
+  if (k == TypeKind::Single) {
+    s = 0;
+    std::memcpy(&s, &r.f32, sizeof r.f32);
+  }
+  return s;
 }
 
 bool isNeutral(const json &v) {
   if (v.is_null() || v.is_boolean()) return v.is_null() || !v.get<bool>();
+  if (v.is_number_unsigned()) return v.get<uint64_t>() == 0;
   if (v.is_number_integer()) return v.get<int64_t>() == 0 || v.get<int64_t>() == -1;
   if (v.is_number()) return v.get<double>() == 0.0;
   if (v.is_string()) return v.get<std::string>().empty();
   return false;
 }
 
-// Runs the call with stderr captured and takes what the host recorded
-// meanwhile (the caller has taken what came before).
-template <typename F>
-void observed(Outcome &out, F &&call) {
-  standin::Host &host = standin::Host::instance();
-  out.log = captureStderr(call);
-  out.exception = host.takePendingException();
-  out.violations = host.takeViolations();
-}
-
 }  // namespace
+
+void observed(Outcome &out, const std::function<void()> &call) {
+  standin::Host &host = standin::Host::instance();
+  CapturedOutput captured = captureOutput(call);
+  out.log.insert(out.log.end(), captured.stderrLines.begin(), captured.stderrLines.end());
+  out.output.insert(out.output.end(), captured.stdoutLines.begin(), captured.stdoutLines.end());
+  if (auto e = host.takePendingException()) out.exception = e;
+  auto v = host.takeViolations();
+  out.violations.insert(out.violations.end(), v.begin(), v.end());
+}
 
 void releaseObject(REALobject o) {
   if (o) entry<void (*)(REALobject)>("REALUnlockObject")(o);
@@ -143,7 +209,8 @@ void releaseObject(REALobject o) {
 
 std::string valueText(const json &value) {
   if (value.is_null()) return "nil";
-  if (value.is_object()) return "<" + value["class"].get<std::string>() + " object>";
+  if (value.is_object())
+    return "<" + value["class"].get<std::string>() + " object #" + std::to_string(value["object"].get<int64_t>()) + ">";
   if (value.is_number_float()) {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value.get<double>());
@@ -164,8 +231,10 @@ std::optional<std::string> unsupportedType(const Declaration &d) {
 std::optional<std::string> bindArguments(const Declaration &d, const std::vector<Literal> &given,
                                          std::vector<Literal> &bound) {
   bound.clear();
-  if (given.size() > d.params.size())
-    return "takes " + std::to_string(d.params.size()) + " arguments, " + std::to_string(given.size()) + " given";
+  auto count = [&] {
+    return "takes " + counted(d.params.size(), "argument", "arguments") + ", " + std::to_string(given.size()) + " given";
+  };
+  if (given.size() > d.params.size()) return count();
   for (size_t i = 0; i < d.params.size(); ++i) {
     const Param &p = d.params[i];
     Literal l;
@@ -176,7 +245,7 @@ std::optional<std::string> bindArguments(const Declaration &d, const std::vector
       if (!parsed) return "parameter " + p.name + " has a default (" + *p.defaultValue + ") that is no literal";
       l = *parsed;
     } else {
-      return "takes " + std::to_string(d.params.size()) + " arguments, " + std::to_string(given.size()) + " given";
+      return count();
     }
     if (!fits(l, p.kind))
       return "argument " + std::to_string(i + 1) + " (" + (l.source.empty() ? "default" : l.source) +
@@ -189,61 +258,82 @@ std::optional<std::string> bindArguments(const Declaration &d, const std::vector
 Outcome invoke(REALproc handler, const Declaration &d, bool withSelf, REALobject self,
                const std::vector<Literal> &bound) {
   Outcome out;
-  std::vector<NativeValue> values(bound.size());
-  for (size_t i = 0; i < bound.size(); ++i) values[i] = nativeArg(bound[i], d.params[i].kind);
+  std::vector<uint64_t> slots(bound.size());
+  for (size_t i = 0; i < bound.size(); ++i) slots[i] = slotOf(bound[i], d.params[i].kind);
   std::vector<NativeValue> args;
-  if (withSelf) args.push_back(NativeValue{Native::Pointer, 0, 0, 0, 0, false, self});
-  for (size_t i = 0; i < values.size(); ++i) {
-    NativeValue a = values[i];
-    if (d.params[i].byref) a = NativeValue{Native::Pointer, 0, 0, 0, 0, false, addressOf(values[i])};
-    args.push_back(a);
-  }
+  if (withSelf) args.push_back(pointerValue(self));
+  for (size_t i = 0; i < slots.size(); ++i)
+    args.push_back(d.params[i].byref ? pointerValue(&slots[i]) : argumentOf(slots[i], d.params[i].kind));
   NativeValue result;
   observed(out, [&] { result = callNative(handler, nativeOf(d.returnKind), args); });
   if (d.returnKind != TypeKind::Void) {
     out.hasResult = true;
-    out.result = valueOf(result, d.returnKind, true);
+    out.result = valueOf(resultSlot(result, d.returnKind), d.returnKind, true);
     out.neutral = isNeutral(out.result);
   }
-  for (size_t i = 0; i < values.size(); ++i) {
+  for (size_t i = 0; i < slots.size(); ++i) {
     const Param &p = d.params[i];
     if (p.byref) {
-      json v = valueOf(values[i], p.kind, false);
+      json v = valueOf(slots[i], p.kind, false);
       out.outParameters.emplace_back(p.name, v);
       out.neutral = out.neutral && isNeutral(v);
     }
-    if (p.kind == TypeKind::String) releaseString(static_cast<REALstring>(values[i].p));
+    if (p.kind == TypeKind::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slots[i])));
   }
   return out;
 }
 
-Outcome readProperty(const REALproperty &p, REALobject self) {
+Outcome readProperty(const REALproperty &p, REALobject self, bool shared) {
   Outcome out;
   TypeKind kind = typeKindOf(p.type ? p.type : "");
-  NativeValue value;
-  value.type = nativeOf(kind);
-  bool standard = IsStandardAccessor(p.getter);
   if (!p.getter || kind == TypeKind::Unsupported) return out;
-  if (standard) {
-    char *data = self ? static_cast<char *>(standin::Host::instance().instanceData(self)) : nullptr;
+  if (IsStandardAccessor(p.getter)) {
+    char *data = self && !shared ? static_cast<char *>(standin::Host::instance().instanceData(self)) : nullptr;
     if (!data) return out;
-    std::memcpy(addressOf(value), data + p.param, kind == TypeKind::Boolean   ? 1
-                                                  : kind == TypeKind::Int32 || kind == TypeKind::Single ? 4
-                                                                                                      : 8);
+    uint64_t slot = 0;
+    std::memcpy(&slot, data + p.param, widthOf(kind));
     out.hasResult = true;
-    out.result = valueOf(value, kind, false);  // the instance keeps its handle
+    out.result = valueOf(slot, kind, false);  // the instance keeps its handle
   } else {
     std::vector<NativeValue> args;
-    if (self) {
-      args.push_back(NativeValue{Native::Pointer, 0, 0, 0, 0, false, self});
-      args.push_back(NativeValue{Native::I64, p.param, 0, 0, 0, false, nullptr});
+    if (!shared) {
+      args.push_back(pointerValue(self));
+      args.push_back(wordValue(uint64_t(int64_t(p.param))));
     }
-    observed(out, [&] { value = callNative(p.getter, value.type, args); });
+    NativeValue value;
+    observed(out, [&] { value = callNative(p.getter, nativeOf(kind), args); });
     out.hasResult = true;
-    out.result = valueOf(value, kind, true);
+    out.result = valueOf(resultSlot(value, kind), kind, true);
   }
   out.neutral = isNeutral(out.result);
   return out;
+}
+
+std::optional<std::string> writeProperty(const REALproperty &p, REALobject self, bool shared, const Literal &value,
+                                         Outcome &out) {
+  TypeKind kind = typeKindOf(p.type ? p.type : "");
+  if (!p.setter) return std::string("is read-only");
+  if (kind == TypeKind::Unsupported) return "has the type " + std::string(p.type ? p.type : "?");
+  if (!fits(value, kind)) return "cannot take " + value.source + " (" + std::string(p.type) + ")";
+  uint64_t slot = slotOf(value, kind);
+  if (IsStandardAccessor(p.setter)) {
+    char *data = self && !shared ? static_cast<char *>(standin::Host::instance().instanceData(self)) : nullptr;
+    if (!data || kind == TypeKind::String || kind == TypeKind::Object) {
+      if (kind == TypeKind::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slot)));
+      return std::string("is stored by the host's standard accessor for this type");
+    }
+    std::memcpy(data + p.param, &slot, widthOf(kind));
+    return std::nullopt;
+  }
+  std::vector<NativeValue> args;
+  if (!shared) {
+    args.push_back(pointerValue(self));
+    args.push_back(wordValue(uint64_t(int64_t(p.param))));
+  }
+  args.push_back(argumentOf(slot, kind));
+  observed(out, [&] { callNative(p.setter, Native::Void, args); });
+  if (kind == TypeKind::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slot)));
+  return std::nullopt;
 }
 
 }  // namespace plugin_host

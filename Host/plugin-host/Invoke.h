@@ -3,6 +3,7 @@
 // the exception raised and the lines logged meanwhile.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -19,7 +20,8 @@ struct Outcome {
   nlohmann::json result;  // null for nil
   std::vector<std::pair<std::string, nlohmann::json>> outParameters;
   std::optional<standin::RaisedException> exception;
-  std::vector<std::string> log;
+  std::vector<std::string> log;     // the plug-in's standard error meanwhile
+  std::vector<std::string> output;  // and its standard output
   std::vector<std::string> violations;
   // Every result and out-parameter is its type's neutral value (0 or -1,
   // 0.0, false, nil or an empty string).
@@ -38,10 +40,20 @@ std::optional<std::string> unsupportedType(const Declaration &d);
 Outcome invoke(REALproc handler, const Declaration &d, bool withSelf, REALobject self,
                const std::vector<Literal> &bound);
 // Reads a property: through its getter, or the instance data at its offset
-// for the standard accessor; self null for a shared property.
-Outcome readProperty(const REALproperty &p, REALobject self);
+// for the standard accessor; shared for a shared or module property (a
+// getter without instance or param).
+Outcome readProperty(const REALproperty &p, REALobject self, bool shared = false);
+// Sets it likewise; the reason when it cannot be set (read-only, a value
+// that does not fit, a standard accessor for a handle type).
+std::optional<std::string> writeProperty(const REALproperty &p, REALobject self, bool shared, const Literal &value,
+                                         Outcome &out);
 
-// A value as text: 42, 1.5, true, "text", nil, <FolderItem object>.
+// Runs plug-in code with its output captured, and adds to out what the
+// plug-in wrote and what the host recorded meanwhile (the exception raised,
+// the violations); the caller has taken what came before.
+void observed(Outcome &out, const std::function<void()> &call);
+
+// A value as text: 42, 1.5, true, "text", nil, <FolderItem object #1>.
 std::string valueText(const nlohmann::json &value);
 // Releases an object the caller owns, through the host's entry.
 void releaseObject(REALobject o);

@@ -6,6 +6,7 @@
 #include "ApiIndex.h"
 #include "Invoke.h"
 #include "NewInstance.h"
+#include "Plural.h"
 #include "VersionMatrix.h"
 
 namespace plugin_host {
@@ -51,9 +52,13 @@ std::string attributes(const REALattribute *a, size_t n) {
 
 Literal literal(TypeKind k, bool sample) {
   Literal l;
+  if (isIntegerKind(k)) {
+    l.kind = LK::Integer;
+    l.integer = sample ? 1 : 0;
+    l.uinteger = uint64_t(l.integer);
+    return l;
+  }
   switch (k) {
-    case TypeKind::Integer:
-    case TypeKind::Int32: l.kind = LK::Integer; l.integer = sample ? 1 : 0; break;
     case TypeKind::Double:
     case TypeKind::Single: l.kind = LK::Double; l.number = sample ? 1.5 : 0.0; break;
     case TypeKind::Boolean: l.kind = LK::Boolean; l.boolean = sample; break;
@@ -72,7 +77,7 @@ std::string exceptionText(const standin::RaisedException &e) {
 std::string verdict(const std::vector<Outcome> &outcomes) {
   size_t violations = 0;
   for (const Outcome &o : outcomes) violations += o.violations.size();
-  std::string tail = violations ? " (the host recorded " + std::to_string(violations) + " violations)" : "";
+  std::string tail = violations ? " (the host recorded " + counted(violations, "violation", "violations") + ")" : "";
   for (const Outcome &o : outcomes)
     if (o.exception) return exceptionText(*o.exception) + tail;
   bool answers = false, neutral = true;
@@ -90,7 +95,6 @@ std::string observeMethod(const REALmethodDefinition &m, const Owner &owner, boo
   auto d = parseDeclaration(m.declaration ? m.declaration : "");
   if (!d) return "not called (declaration not understood)";
   if (auto t = unsupportedType(*d)) return "not called (type " + *t + ")";
-  if (d->params.size() + (instance ? 1 : 0) > 4) return "not called (too many parameters)";
   std::vector<Outcome> outcomes;
   for (bool sample : {false, true}) {
     std::vector<Literal> args;
@@ -98,7 +102,10 @@ std::string observeMethod(const REALmethodDefinition &m, const Owner &owner, boo
     REALobject self = nullptr;
     if (instance && owner.kind == Owner::Kind::Class) {
       self = newAsDeveloperCode(owner);
-      if (!self) return "not called (the host could not create an instance)";
+      if (!self) {
+        standin::Host::instance().takeViolations();  // the failed creation's, not the next member's
+        return "not called (the host could not create an instance)";
+      }
     }
     outcomes.push_back(invoke(m.function, *d, instance, self, args));
     releaseObject(self);
@@ -114,7 +121,10 @@ std::string observeProperty(const REALproperty &p, const Owner &owner, bool shar
   REALobject self = nullptr;
   if (!shared) {
     self = newAsDeveloperCode(owner);
-    if (!self) return "not read (the host could not create an instance)";
+    if (!self) {
+      standin::Host::instance().takeViolations();  // the failed creation's, not the next member's
+      return "not read (the host could not create an instance)";
+    }
   }
   Outcome o = readProperty(p, self);
   releaseObject(self);
@@ -192,6 +202,22 @@ void moduleSection(std::ostringstream &out, const Owner &o, const REALmoduleDefi
   out << '\n';
 }
 
+// Database engines and cursors: their record version, flags and the
+// handlers they provide.
+void databaseSections(std::ostringstream &out, const RunReport &report) {
+  const json document = toJson(report);
+  for (const json &r : document["registered"]) {
+    std::string kind = r["kind"];
+    if (kind != "dbEngine" && kind != "dbCursor") continue;
+    out << "### Database " << (kind == "dbEngine" ? "engine" : "cursor") << "\n\n";
+    if (r.contains("flags")) out << "flags " << r["flags"].get<std::string>() << " · ";
+    out << "record version " << r["version"].get<int32_t>() << " · handlers: ";
+    std::string list;
+    for (const json &h : r["handlers"]) list += (list.empty() ? "`" : ", `") + h.get<std::string>() + "`";
+    out << (list.empty() ? "none" : list) << "\n\n";
+  }
+}
+
 }  // namespace
 
 std::string markdownReference(const RunReport &report) {
@@ -201,7 +227,7 @@ std::string markdownReference(const RunReport &report) {
   standin::Host::instance().takeViolations();
   standin::Host::instance().takePendingException();
   out << "Registered API at host version " << versionLabel(report.hostVersion) << " (record version "
-      << report.recordVersion << "), " << owners.size() << " entries, as `plugin-host --markdown` reports it.\n\n"
+      << report.recordVersion << "), " << counted(owners.size(), "entry", "entries") << ", as `plugin-host --markdown` reports it.\n\n"
       << kHowDetermined << "\n\n";
   std::vector<const Owner *> globals;
   for (const Owner &o : owners) {
@@ -215,10 +241,12 @@ std::string markdownReference(const RunReport &report) {
       out << "### Control `" << cell(o.name) << "`\n\nflags " << hex(o.flags) << " · record version " << o.version
           << "\n\n";
       tableHead(out);
+      properties(out, o.control->properties, o.control->propertyCount, o, false);
       methods(out, o.control->methods, o.control->methodCount, o, "method", true);
       out << '\n';
     }
   }
+  databaseSections(out, report);
   if (!globals.empty()) {
     out << "### Global methods\n\n";
     tableHead(out);

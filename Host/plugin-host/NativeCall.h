@@ -1,6 +1,9 @@
-// Calls a handler address with a signature known only at run time: the
-// argument and result types are dispatched to a call through the exact
-// function type, so every call is one the handler was compiled for.
+// Calls a handler address with a signature known only at run time, with any
+// number of arguments: each argument is placed where the platform's calling
+// convention puts a value of its class (general register, floating-point
+// register, then the stack in argument order) by a small routine in
+// assembly, so that the handler receives exactly what a call compiled for
+// its declaration would pass. x86-64 (System V) and AArch64 (AAPCS64).
 #pragma once
 
 #include <cstdint>
@@ -10,22 +13,26 @@
 
 namespace plugin_host {
 
-enum class Native { Void, I64, I32, F64, F32, Bool, Pointer };
+// The class of a value in the calling convention.
+enum class Native {
+  Void,
+  Word,  // integers of every width (widened by their signedness), Boolean, pointers
+  F64,
+  F32
+};
 
 struct NativeValue {
   Native type = Native::Void;
-  int64_t i64 = 0;
-  int32_t i32 = 0;
+  uint64_t word = 0;
   double f64 = 0;
   float f32 = 0;
-  bool b = false;
-  void *p = nullptr;
 };
 
-// Handlers of up to this many native arguments (the instance included).
-constexpr size_t kMaxNativeArgs = 4;
+NativeValue wordValue(uint64_t word);
+NativeValue pointerValue(const void *p);
 
-// Calls f(args...) as R(A...); the result has type result.
+// Calls f(args...) and answers the result of class result. A Word result
+// holds the whole register: the caller keeps the bits of its type's width.
 NativeValue callNative(REALproc f, Native result, const std::vector<NativeValue> &args);
 
 }  // namespace plugin_host

@@ -1,4 +1,5 @@
-// The command line of plugin-host.
+// The command line of plugin-host (GNU conventions: "--opt value" and
+// "--opt=value", "--" ends the options).
 #pragma once
 
 #include <optional>
@@ -11,6 +12,7 @@ namespace plugin_host {
 
 struct Options {
   standin::HostConfig config;
+  bool hostVersionGiven = false;
   bool debug = false;
   bool json = false;
   bool strict = false;
@@ -18,9 +20,12 @@ struct Options {
   bool version = false;
   bool markdown = false;
   bool html = false;  // with markdown: the reference as an HTML page
+  bool wide = false;                            // --versions matrix rows by full declaration
+  int timeout = 0;                              // --timeout SECONDS; 0: the default
   std::optional<std::string> call;             // --call EXPR
   std::optional<std::vector<double>> versions;  // --versions
   std::string plugin;
+  std::vector<std::string> arguments;  // as given, for a child started afresh
 };
 
 extern const char *const kUsage;
@@ -28,12 +33,17 @@ extern const char *const kUsage;
 extern const char *const kHelp;
 // The tool's version line.
 extern const char *const kToolVersion;
+// The second line of every usage error.
+extern const char *const kTryHelp;
 
 // The host versions where the registration layer's behaviour changes, each
 // with the value just below it: what "--versions gates" runs.
 const std::vector<double> &gateVersions();
 
-// Parses the command line; an error text on bad usage.
+// A host version as written: a non-negative decimal ("2020.02", "0", "2010.029").
+std::optional<double> parseHostVersion(const std::string &text);
+
+// Parses the command line; the one-line problem on bad usage.
 std::optional<std::string> parse(int argc, char **argv, Options &options);
 
 }  // namespace plugin_host

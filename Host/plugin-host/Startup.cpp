@@ -2,10 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "ElfCheck.h"
-#include "StderrCapture.h"
+#include "OutputCapture.h"
+#include "Supervisor.h"
 
 namespace plugin_host {
 
@@ -17,7 +19,10 @@ std::optional<std::string> startPlugin(const std::string &plugin, const standin:
   // Never closed: the host keeps the plug-in's records for the life of the process.
   // A bare name means the file here, not a search of the library path.
   std::string file = plugin.find('/') == std::string::npos ? "./" + plugin : plugin;
-  void *library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The library's constructors are plug-in code too.
+  enterPhase("start-up");
+  void *library = nullptr;
+  CapturedOutput loading = captureOutput([&] { library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL); });
   if (!library) {
     const char *why = dlerror();
     return plugin + ": cannot be loaded: " + (why ? why : "unknown reason");
@@ -29,7 +34,10 @@ std::optional<std::string> startPlugin(const std::string &plugin, const standin:
   host.reset(config);
   if (debug) setenv("ZKVDEBUG", "1", 1);
   auto main = reinterpret_cast<PluginMain>(entry);
-  report.log = captureStderr([&] { main(&standin::Host::resolve); });
+  CapturedOutput started = captureOutput([&] { main(&standin::Host::resolve); });
+  loading.append(started);
+  report.log = loading.stderrLines;
+  report.output = loading.stdoutLines;
 
   report.plugin = plugin;
   report.hostVersion = config.hostVersion;
@@ -38,7 +46,10 @@ std::optional<std::string> startPlugin(const std::string &plugin, const standin:
   for (const standin::Registration &r : report.registrations)
     if (r.what == standin::Registration::What::PluginVersion) report.recordVersion = r.versionReceived;
   report.violations = host.violations();
-  report.pendingException = host.pendingException().has_value();
+  report.pendingException = host.pendingException();
+  std::vector<std::string> known = standin::Host::entryNames();
+  for (const std::string &name : host.askedEntryNames())
+    if (std::find(known.begin(), known.end(), name) == known.end()) report.missingEntries.push_back(name);
   return std::nullopt;
 }
 

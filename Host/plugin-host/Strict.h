@@ -1,8 +1,10 @@
-// --strict: what in a start-up fails a plug-in author's build.
+// --strict: what in a run fails a plug-in author's build. Every mode applies
+// the same causes, ends its text with the same "Strict:" line and exits 1.
 #pragma once
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace plugin_host {
 
@@ -11,16 +13,24 @@ namespace plugin_host {
 // and the target checks' lines, which carry no such word.
 bool isLayerFinding(const std::string &line);
 
-// What one start-up (a report document with "pendingException") found.
+// What one run (a run document: "log", "violations", "pendingException")
+// found, and causes a mode adds (a call's violations, a crash).
 struct StrictFindings {
   size_t layerLines = 0;
   size_t violations = 0;
-  bool pendingException = false;
-  bool failed() const { return layerLines || violations || pendingException; }
-  // "2 registration-layer log lines, 1 host violation, an exception left pending"
-  std::string causes() const;
+  std::string pendingException;  // its text; empty when none
+  std::vector<std::string> more;
+  bool failed() const { return layerLines || violations || !pendingException.empty() || !more.empty(); }
+  // "2 registration-layer log lines", "1 host violation", "an exception left pending (...)"
+  std::vector<std::string> causes() const;
+  // The causes joined by ", ".
+  std::string causeText() const;
 };
 
-StrictFindings strictFindings(const nlohmann::json &document);
+StrictFindings strictFindings(const nlohmann::json &run);
+// {"failed": bool, "causes": [...]}
+nlohmann::json strictJson(const StrictFindings &f);
+// "Strict: passed" or "Strict: failed: <causes>".
+std::string strictLine(const StrictFindings &f);
 
 }  // namespace plugin_host

@@ -1,10 +1,5 @@
 #include "VersionMatrix.h"
 
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -17,9 +12,13 @@
 #include <optional>
 #include <sstream>
 
+#include "Declaration.h"
 #include "ElfCheck.h"
 #include "Startup.h"
 #include "Strict.h"
+#include "Supervisor.h"
+#include "Document.h"
+#include "Plural.h"
 
 namespace plugin_host {
 namespace {
@@ -28,180 +27,46 @@ using nlohmann::json;
 
 // --- One start-up in a child process ---
 
-void writeAll(int fd, const std::string &text) {
-  for (size_t done = 0; done < text.size();) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += size_t(n);
-  }
-}
-
-// A start-up that takes longer has hung (a child of a broken emulator
-// spins); PLUGIN_HOST_CHILD_TIMEOUT (seconds) changes it.
-int childSeconds() {
-  const char *text = std::getenv("PLUGIN_HOST_CHILD_TIMEOUT");
-  int seconds = text ? std::atoi(text) : 0;
-  return seconds > 0 ? seconds : 60;
-}
-
-// Reads until end of file; false when the deadline passes first.
-bool readAll(int fd, std::string &text) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(childSeconds());
-  char buffer[65536];
-  for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd p{fd, POLLIN, 0};
-    int ready = poll(&p, 1, int(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return ready == 0 ? false : true;
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return true;
-    text.append(buffer, size_t(n));
-  }
-}
-
-// The child's side: start-up, then the report document (or {"error": ...})
-// down the pipe. _exit: the parent's buffers and exit handlers are not ours.
-[[noreturn]] void childRun(int fd, const Options &options, double version) {
-  json out;
-  try {
-    standin::HostConfig config = options.config;
-    config.hostVersion = version;
-    RunReport run;
-    if (auto problem = startPlugin(options.plugin, config, options.debug, run)) {
-      out = json{{"error", *problem}};
-    } else {
-      out = toJson(run);
-      out["pendingException"] = run.pendingException;
-    }
-  } catch (const std::exception &e) {
-    out = json{{"error", std::string("internal error: ") + e.what()}};
-  }
-  writeAll(fd, out.dump(-1, ' ', false, json::error_handler_t::replace));
-  close(fd);
-  _exit(0);
-}
-
-// A child that runs one start-up: its pid and the read end of its output.
-struct Child {
-  pid_t pid = -1;
-  int output = -1;
-  FILE *errors = nullptr;  // the spawned child's standard error
-};
-
-// Fork without exec: start-up runs once per process, and the child needs
-// nothing but the plug-in's path.
-std::optional<std::string> forkChild(const Options &options, double version, Child &child) {
-  int fds[2];
-  if (pipe(fds) != 0) return std::string("cannot create a pipe");
-  std::cout.flush();
-  std::fflush(nullptr);
-  child.pid = fork();
-  if (child.pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return std::string("cannot fork");
-  }
-  if (child.pid == 0) {
-    close(fds[0]);
-    childRun(fds[1], options, version);
-  }
-  close(fds[1]);
-  child.output = fds[0];
-  return std::nullopt;
-}
-
-// PLUGIN_HOST_EMULATOR ("qemu-aarch64 -L /"): each child is this program
-// started afresh through that emulator, for emulators in which a forked child
-// cannot run (under qemu-user /proc/self/exe is the guest program, which only
-// the emulator can start). Empty or unset: children are forks.
-std::vector<std::string> emulatorCommand() {
-  std::vector<std::string> words;
-  if (const char *text = std::getenv("PLUGIN_HOST_EMULATOR")) {
-    std::istringstream in(text);
-    for (std::string w; in >> w;) words.push_back(w);
-  }
-  return words;
-}
-
-std::optional<std::string> spawnChild(const Options &options, double version, const std::vector<std::string> &emulator,
-                                      Child &child) {
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return std::string("cannot find this program to start it again");
-  self[n] = '\0';
-  char versionText[40];
-  std::snprintf(versionText, sizeof versionText, "%.17g", version);
-  std::vector<std::string> words = emulator;
-  for (const char *w : {static_cast<const char *>(self), "--json", "--strict", "--host-version",
-                        static_cast<const char *>(versionText)})
-    words.push_back(w);
-  if (options.config.inRuntime) words.push_back("--in-runtime");
-  if (options.debug) words.push_back("--debug");
-  words.push_back(options.plugin);
-  std::vector<char *> argv;
-  for (std::string &w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-
-  int fds[2];
-  if (pipe(fds) != 0) return std::string("cannot create a pipe");
-  child.errors = std::tmpfile();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  if (child.errors) posix_spawn_file_actions_adddup2(&actions, fileno(child.errors), 2);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  int failed = posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (failed) {
-    close(fds[0]);
-    return "cannot start " + words[0] + ": " + std::strerror(failed);
-  }
-  child.output = fds[0];
-  return std::nullopt;
-}
-
-// The first line the spawned child wrote to standard error, without the
-// program's prefix.
-std::string firstErrorLine(FILE *errors) {
-  if (!errors) return "";
-  std::rewind(errors);
-  char line[4096] = "";
-  if (!std::fgets(line, sizeof line, errors)) return "";
-  std::string text = line;
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  const std::string prefix = "plugin-host: ";
-  return text.compare(0, prefix.size(), prefix) == 0 ? text.substr(prefix.size()) : text;
-}
-
+// The run document of one start-up at version, or {"crashed": ...} /
+// {"error": ...}.
 json startInChild(const Options &options, double version) {
-  Child child;
-  std::vector<std::string> emulator = emulatorCommand();
-  auto problem = emulator.empty() ? forkChild(options, version, child) : spawnChild(options, version, emulator, child);
-  if (problem) {
-    if (child.errors) std::fclose(child.errors);
-    return json{{"error", *problem}};
-  }
-  std::string text;
-  bool finished = readAll(child.output, text);
-  close(child.output);
-  if (!finished) kill(child.pid, SIGKILL);  // our own child, hung
-  int status = 0;
-  while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  std::string errorLine = firstErrorLine(child.errors);
-  if (child.errors) std::fclose(child.errors);
+  Options child = options;
+  child.config.hostVersion = version;
+  auto run = [&child] {
+    RunReport report;
+    if (auto problem = startPlugin(child.plugin, child.config, child.debug, report)) {
+      std::cerr << "plugin-host: " << *problem << '\n';
+      return 2;
+    }
+    std::cout << toJson(report).dump(-1, ' ', false, json::error_handler_t::replace);
+    return 0;
+  };
+  std::vector<std::string> arguments{"--json", "--host-version", versionLabel(version)};
+  if (options.config.inRuntime) arguments.push_back("--in-runtime");
+  if (options.debug) arguments.push_back("--debug");
+  arguments.push_back("--timeout");
+  arguments.push_back(std::to_string(childSeconds(options)));
+  arguments.push_back("--");
+  arguments.push_back(options.plugin);
+  ChildOutcome outcome = runInChild(options, run, arguments);
   std::string at = "start-up at " + versionLabel(version);
-  if (!finished)
-    return json{{"crashed", at + " did not finish within " + std::to_string(childSeconds()) + " s"}, {"hung", true}};
-  if (WIFSIGNALED(status)) return json{{"crashed", at + " ended by signal " + std::to_string(WTERMSIG(status))}};
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 2 && !errorLine.empty()) return json{{"error", errorLine}};
-  json document = json::parse(text, nullptr, false);
+  if (!outcome.started) return json{{"error", outcome.failure}};
+  if (!outcome.completed) {
+    // "start-up ended by ...": the phase named with its version.
+    std::string failure = outcome.failure;
+    if (failure.rfind("start-up", 0) == 0) failure = at + failure.substr(8);
+    return json{{"crashed", failure}, {"hung", outcome.hung}};
+  }
+  if (outcome.exitStatus == 2) {
+    std::string line = outcome.err.substr(0, outcome.err.find('\n'));
+    const std::string prefix = "plugin-host: ";
+    if (line.rfind(prefix, 0) == 0) line = line.substr(prefix.size());
+    if (!line.empty()) return json{{"error", line}};
+  }
+  json document = json::parse(outcome.out, nullptr, false);
   if (document.is_discarded() || !document.is_object()) return json{{"crashed", at + " reported nothing"}};
+  // A spawned child writes a whole report document: keep its run fields.
+  for (const char *head : {"schema", "tool", "mode", "strict"}) document.erase(head);
   return document;
 }
 
@@ -274,7 +139,7 @@ std::vector<Placement> placementsOf(const json &document) {
 
 std::string cellText(const json &cell, std::map<std::string, int> &moduleKeys) {
   if (cell.is_null()) return "-";
-  std::string how = "direct";
+  std::string how;
   if (!cell["module"].is_null()) {
     std::string name = cell["module"];
     if (!moduleKeys.count(name)) moduleKeys.emplace(name, int(moduleKeys.size()) + 1);
@@ -282,9 +147,11 @@ std::string cellText(const json &cell, std::map<std::string, int> &moduleKeys) {
   }
   // A method record carries no version of its own.
   int32_t version = cell["recordVersion"].get<int32_t>();
-  std::string out = version ? how + " " + std::to_string(version) : how;
-  if (!cell["flags"].get<std::string>().empty()) out += " " + cell["flags"].get<std::string>();
-  return out;
+  std::string out = how;
+  auto add = [&](const std::string &part) { out += (out.empty() ? "" : " ") + part; };
+  if (version) add(std::to_string(version));
+  if (!cell["flags"].get<std::string>().empty()) add(cell["flags"].get<std::string>());
+  return out.empty() ? "direct" : out;
 }
 
 std::string padded(const std::string &s, size_t width) { return s + std::string(width > s.size() ? width - s.size() : 0, ' '); }
@@ -305,52 +172,66 @@ json versionMatrix(const std::vector<double> &versions, const std::vector<json> 
   json runs = json::array();
   for (size_t i = 0; i < versions.size(); ++i) {
     const json &d = documents[i];
-    std::string label = versionLabel(versions[i]);
-    json run{{"hostVersion", label}};
     if (d.contains("crashed")) {
-      run["crashed"] = d["crashed"];
-      runs.push_back(run);
+      runs.push_back(json{{"hostVersion", versions[i]}, {"crashed", d["crashed"]}, {"hung", d.value("hung", false)}});
       continue;
     }
     for (const Placement &p : placementsOf(d)) {
       if (!rowIndex.count(p.row)) {
         rowIndex.emplace(p.row, rows.size());
-        rows.push_back(json{{"entry", p.row}, {"cells", json::object()}});
+        rows.push_back(json{{"entry", p.row}, {"cells", json(std::vector<json>(versions.size(), nullptr))}});
       }
-      json &cells = rows[rowIndex[p.row]]["cells"];
-      if (cells.contains(label)) continue;  // registered twice: the host keeps the first
-      cells[label] = json{{"module", p.module.empty() ? json(nullptr) : json(p.module)},
-                          {"recordVersion", p.version},
-                          {"flags", p.flags},
-                          {"members", p.members}};
+      json &cell = rows[rowIndex[p.row]]["cells"][i];
+      if (!cell.is_null()) continue;  // registered twice: the host keeps the first
+      cell = json{{"module", p.module.empty() ? json(nullptr) : json(p.module)},
+                  {"recordVersion", p.version},
+                  {"flags", p.flags},
+                  {"members", p.members}};
     }
-    StrictFindings f = strictFindings(d);
-    run["recordVersion"] = d["recordVersion"];
-    run["logLines"] = d["log"].size();
-    run["layerLines"] = f.layerLines;
-    run["violations"] = d["violations"].size();
-    run["pendingException"] = f.pendingException;
-    run["log"] = d["log"];
-    run["violationTexts"] = d["violations"];
-    runs.push_back(run);
+    runs.push_back(d);
   }
   json labels = json::array();
   for (double v : versions) labels.push_back(versionLabel(v));
-  return json{{"versions", labels}, {"rows", rows}, {"runs", runs}};
+  return json{{"versions", versions}, {"labels", labels}, {"rows", rows}, {"runs", runs}};
 }
 
-std::string matrixText(const json &matrix) {
+namespace {
+
+// "Name/2" for "method Name(a as Integer, b as Integer) as Integer" (a
+// name with a parameter count is a method); other rows as they are.
+std::string shortForm(const std::string &entry) {
+  const std::string head = "method ";
+  if (entry.rfind(head, 0) != 0) return entry;
+  std::optional<Declaration> d = parseDeclaration(entry.substr(head.size()));
+  if (!d) return entry;
+  return d->name + "/" + std::to_string(d->params.size());
+}
+
+// The row names: short forms, numbered where two rows share one.
+std::vector<std::string> rowNames(const json &rows, bool wide) {
+  std::vector<std::string> names;
+  std::map<std::string, int> uses;
+  for (const json &row : rows) {
+    std::string entry = row["entry"];
+    std::string name = wide ? entry : shortForm(entry);
+    int n = ++uses[name];
+    names.push_back(n == 1 ? name : name + " #" + std::to_string(n));
+  }
+  return names;
+}
+
+}  // namespace
+
+std::string matrixText(const json &matrix, bool wide) {
   std::map<std::string, int> moduleKeys;
   std::vector<std::vector<std::string>> table;
   std::vector<std::string> header{"Entry"};
-  for (const json &v : matrix["versions"]) header.push_back(v);
+  for (const json &v : matrix["labels"]) header.push_back(v);
   table.push_back(header);
-  for (const json &row : matrix["rows"]) {
-    std::vector<std::string> line{row["entry"].get<std::string>()};
-    for (const json &v : matrix["versions"]) {
-      std::string label = v;
-      line.push_back(cellText(row["cells"].contains(label) ? row["cells"][label] : json(nullptr), moduleKeys));
-    }
+  std::vector<std::string> names = rowNames(matrix["rows"], wide);
+  for (size_t r = 0; r < names.size(); ++r) {
+    std::vector<std::string> line{names[r]};
+    for (const json &cell : matrix["rows"][r]["cells"]) line.push_back(cellText(cell, moduleKeys));
     table.push_back(line);
   }
   std::vector<size_t> widths(header.size(), 0);
@@ -363,21 +244,32 @@ std::string matrixText(const json &matrix) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     out << text << '\n';
   }
-  out << "\ndirect = registered directly, [n] = inside module n (below), - = absent; then the record version (none for\n"
-         "a method registered by itself) and the flags\n";
-  std::vector<std::string> names(moduleKeys.size());
-  for (const auto &[name, key] : moduleKeys) names[size_t(key - 1)] = name;
-  for (size_t i = 0; i < names.size(); ++i) out << "[" << i + 1 << "] " << names[i] << '\n';
+  out << "\nEach cell: [n] when inside module n (below), else registered directly; the record version (none for a\n"
+         "method registered by itself) and the flags; - = absent\n";
+  std::vector<std::string> modules(moduleKeys.size());
+  for (const auto &[name, key] : moduleKeys) modules[size_t(key - 1)] = name;
+  for (size_t i = 0; i < modules.size(); ++i) out << "[" << i + 1 << "] " << modules[i] << '\n';
+  bool shortened = false;
+  for (size_t r = 0; r < names.size(); ++r) shortened = shortened || names[r] != matrix["rows"][r]["entry"];
+  if (shortened) {
+    out << "\nDeclarations:\n";
+    for (size_t r = 0; r < names.size(); ++r)
+      if (names[r] != matrix["rows"][r]["entry"])
+        out << "  " << names[r] << " = " << matrix["rows"][r]["entry"].get<std::string>() << '\n';
+  }
   out << "\nPer host version:\n";
   for (const json &run : matrix["runs"]) {
-    out << "  " << run["hostVersion"].get<std::string>() << ": ";
+    out << "  " << versionLabel(run["hostVersion"].get<double>()) << ": ";
     if (run.contains("crashed")) {
       out << run["crashed"].get<std::string>() << '\n';
       continue;
     }
-    out << "record version " << run["recordVersion"].get<int32_t>() << ", " << run["logLines"].get<size_t>()
-        << " log lines (" << run["layerLines"].get<size_t>() << " of the registration layer), "
-        << run["violations"].get<size_t>() << " violations" << (run["pendingException"].get<bool>() ? ", exception pending" : "")
+    StrictFindings f = strictFindings(run);
+    out << "record version " << run["recordVersion"].get<int32_t>() << ", "
+        << counted(run["log"].size(), "log line", "log lines") << " (" << f.layerLines << " of the registration layer), "
+        << counted(run["stdout"].size(), "line", "lines") << " of standard output, "
+        << counted(run["violations"].size(), "violation", "violations")
+        << (run["pendingException"].is_null() ? "" : ", exception pending: " + exceptionText(run["pendingException"]))
         << '\n';
   }
   return out.str();
@@ -388,38 +280,42 @@ int runVersions(const Options &options, const std::function<int(const std::strin
   std::vector<json> documents;
   for (double v : *options.versions) {
     // After a hang the rest would hang as well: they are not run.
-    json d = !documents.empty() && documents.back().contains("hung")
+    json d = !documents.empty() && documents.back().value("hung", false)
                  ? json{{"crashed", "not run: an earlier start-up did not finish"}, {"hung", true}}
                  : startInChild(options, v);
     if (d.contains("error")) return fail(d["error"].get<std::string>());
     documents.push_back(d);
   }
-  json matrix = versionMatrix(*options.versions, documents);
-  std::string failures;
+  json matrix = documentHead("versions");
+  matrix["plugin"] = options.plugin;
+  matrix.update(versionMatrix(*options.versions, documents));
+  std::vector<std::string> failures;
   bool anyViolation = false, crashed = false;
   for (size_t i = 0; i < documents.size(); ++i) {
+    std::string label = versionLabel((*options.versions)[i]);
     if (documents[i].contains("crashed")) {
       crashed = true;
       continue;
     }
     anyViolation = anyViolation || !documents[i]["violations"].empty();
     StrictFindings f = strictFindings(documents[i]);
-    if (f.failed()) failures += (failures.empty() ? "" : "; ") + versionLabel((*options.versions)[i]) + ": " + f.causes();
+    if (f.failed()) failures.push_back(label + ": " + f.causeText());
   }
+  std::string joined;
+  for (const std::string &f : failures) joined += (joined.empty() ? "" : "; ") + f;
   if (options.strict) {
-    std::string verdict = crashed ? "failed: a start-up did not complete" + (failures.empty() ? "" : "; " + failures)
-                          : failures.empty() ? "passed at " + std::to_string(documents.size()) + " host versions"
-                                             : "failed at " + failures;
-    matrix["strict"] = {{"failed", crashed || !failures.empty()}, {"verdict", verdict}};
-    if (!options.json) {
-      std::cout << matrixText(matrix) << "\nStrict: " << verdict << '\n';
-      std::cout.flush();
-    }
-  } else if (!options.json) {
-    std::cout << matrixText(matrix);
+    std::string verdict = crashed ? "failed: a start-up did not complete" + (joined.empty() ? "" : "; " + joined)
+                          : joined.empty() ? "passed at " + std::to_string(documents.size()) + " host versions"
+                                           : "failed at " + joined;
+    json causes = failures;
+    if (crashed) causes.insert(causes.begin(), "a start-up did not complete");
+    matrix["strict"] = {{"failed", crashed || !failures.empty()}, {"causes", causes}, {"verdict", verdict}};
+    if (!options.json) std::cout << matrixText(matrix, options.wide) << "\nStrict: " << verdict << '\n';
+  } else {
+    matrix["strict"] = nullptr;
+    if (!options.json) std::cout << matrixText(matrix, options.wide);
   }
   if (options.json) std::cout << matrix.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
-  std::cout.flush();
   if (options.strict) return crashed || !failures.empty() ? 1 : 0;
   return crashed || anyViolation ? 1 : 0;
 }

@@ -14,10 +14,13 @@ namespace plugin_host {
 // "2013.00", "2010.029": a host version as the matrix labels it.
 std::string versionLabel(double version);
 
-// The matrix of the per-version report documents (each with
-// "pendingException"), in the order of versions.
+// The matrix of the per-version run documents, in the order of versions:
+// "versions", "labels", "rows" (each with one cell per version, null where
+// absent) and "runs" (the run documents).
 nlohmann::json versionMatrix(const std::vector<double> &versions, const std::vector<nlohmann::json> &documents);
-std::string matrixText(const nlohmann::json &matrix);
+// The matrix as text: rows by short form ("method Name/2", the full
+// declarations listed below) unless wide.
+std::string matrixText(const nlohmann::json &matrix, bool wide);
 
 // Runs the mode; fail prints a bad-input line and answers its exit status.
 int runVersions(const Options &options, const std::function<int(const std::string &)> &fail);

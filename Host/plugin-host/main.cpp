@@ -1,96 +1,167 @@
 // plugin-host: loads a plug-in library into the stand-in host, starts it and
 // prints what it registered; checks it strictly, across host versions, calls
-// its methods or writes its API reference.
+// its methods or writes its API reference. Plug-in code runs in a child
+// process (Supervisor.h).
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "ApiReport.h"
 #include "CallCommand.h"
+#include "Document.h"
 #include "Expression.h"
 #include "HtmlReport.h"
 #include "MarkdownReport.h"
 #include "Options.h"
+#include "Plural.h"
 #include "Startup.h"
 #include "Strict.h"
+#include "Supervisor.h"
 #include "VersionMatrix.h"
 
 namespace {
 
+using nlohmann::json;
 using plugin_host::Options;
 
 constexpr int kBadInput = 2;
+constexpr int kDidNotComplete = 3;
 
 int fail(const std::string &message) {
   std::cerr << "plugin-host: " << message << '\n';
   return kBadInput;
 }
 
-void printJson(const nlohmann::json &document) {
-  std::cout << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+int usageError(const std::string &message) {
+  std::cerr << "plugin-host: " << message << '\n' << plugin_host::kTryHelp << '\n';
+  return kBadInput;
+}
+
+void printJson(const json &document) {
+  std::cout << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
 }
 
 int report(const Options &options) {
   plugin_host::RunReport run;
   if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.debug, run)) return fail(*problem);
-  nlohmann::json document = plugin_host::toJson(run);
-  plugin_host::StrictFindings findings;
-  if (options.strict) {
-    document["pendingException"] = run.pendingException;
-    findings = plugin_host::strictFindings(document);
-    document["strict"] = {{"failed", findings.failed()}, {"causes", findings.causes()}};
-  }
+  json document = plugin_host::documentHead("report");
+  document.update(plugin_host::toJson(run));
+  plugin_host::StrictFindings findings = plugin_host::strictFindings(document);
+  document["strict"] = options.strict ? plugin_host::strictJson(findings) : json(nullptr);
   if (options.json)
     printJson(document);
   else
     std::cout << plugin_host::toText(document);
-  if (options.strict && !options.json)
-    std::cout << "\n"
-              << (findings.failed() ? "Strict: failed: " + findings.causes() : std::string("Strict: passed")) << '\n';
-  std::cout.flush();
+  if (options.strict && !options.json) std::cout << "\n" << plugin_host::strictLine(findings) << '\n';
   if (options.strict) return findings.failed() ? 1 : 0;
   return run.violations.empty() ? 0 : 1;
 }
 
-int call(const Options &options) {
-  plugin_host::Expression expression;
-  if (auto problem = plugin_host::parseExpression(*options.call, expression)) return fail(*problem);
+int call(const Options &options, const plugin_host::Expression &expression) {
   plugin_host::RunReport run;
   if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.debug, run)) return fail(*problem);
-  return plugin_host::runCall(expression, run, options.json, fail);
+  return plugin_host::runCall(expression, run, options, fail);
 }
 
 int markdown(const Options &options) {
   plugin_host::RunReport run;
   if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.debug, run)) return fail(*problem);
-  std::string name = options.plugin.substr(options.plugin.find_last_of('/') + 1);
-  std::cout << (options.html ? plugin_host::htmlReference(run, name + ": API reference") : plugin_host::markdownReference(run));
-  std::cout.flush();
-  return 0;
+  plugin_host::StrictFindings findings = plugin_host::strictFindings(plugin_host::toJson(run));
+  plugin_host::enterPhase("the calls of --markdown");
+  const std::string name = options.plugin.substr(options.plugin.find_last_of('/') + 1);
+  std::cout << (options.html ? plugin_host::htmlReference(run, name + ": API reference")
+                             : plugin_host::markdownReference(run));
+  if (!options.strict) return 0;
+  // Text after an HTML page would break it: the verdict goes to standard error there.
+  (options.html ? std::cerr : std::cout) << "\n" << plugin_host::strictLine(findings) << '\n';
+  return findings.failed() ? 1 : 0;
+}
+
+const char *modeName(const Options &options) { return options.call ? "call" : options.markdown ? "markdown" : "report"; }
+
+// A child that crashed or hung: one line saying so, after what the plug-in
+// wrote until then.
+int didNotComplete(const Options &options, const plugin_host::ChildOutcome &child) {
+  plugin_host::StrictFindings findings;
+  findings.more.push_back(child.failure);
+  if (options.json) {
+    json document = plugin_host::documentHead(modeName(options));
+    document.update(json{{"plugin", options.plugin},
+                         {"hostVersion", options.config.hostVersion},
+                         {"inRuntime", options.config.inRuntime},
+                         {"failure", child.failure},
+                         {"hung", child.hung},
+                         {"log", child.pluginStderr},
+                         {"stdout", child.pluginStdout},
+                         {"strict", options.strict ? plugin_host::strictJson(findings) : json(nullptr)}});
+    printJson(document);
+  } else {
+    std::cout << "Plug-in: " << options.plugin << '\n';
+    auto section = [](const char *what, const std::vector<std::string> &lines) {
+      if (lines.empty()) return;
+      std::cout << "Plug-in " << what << " until then (" << plugin_host::counted(lines.size(), "line", "lines")
+                << "):\n";
+      for (const std::string &l : lines) std::cout << "  " << l << '\n';
+    };
+    section("standard error", child.pluginStderr);
+    section("standard output", child.pluginStdout);
+    std::cout << "Failed: " << child.failure << '\n';
+    if (options.strict) std::cout << "\n" << plugin_host::strictLine(findings) << '\n';
+  }
+  return kDidNotComplete;
+}
+
+int supervised(const Options &options, const std::function<int()> &run) {
+  plugin_host::ChildOutcome child = plugin_host::runInChild(options, run, options.arguments);
+  if (!child.started) return fail(child.failure);
+  if (!child.completed) return didNotComplete(options, child);
+  std::cout << child.out;
+  std::cerr << child.err;
+  return child.exitStatus;
 }
 
 int toolVersion() {
-  std::cout << plugin_host::kToolVersion << '\n'
+  std::cout << plugin_host::kToolVersion << " (JSON schema " << plugin_host::kSchemaVersion << ")\n"
             << "Emulates any host version (--host-version, default 2023.05): record versions 9 to 13;\n"
             << "gates: 0.0, 2010.029, 2012.0, 2013.0, 2013.03, 2013.04, 2019.02, 2020.02, 2021.0, 2021.03, 3000.0\n";
   return 0;
+}
+
+// Standard output is plugin-host's result: a failed write fails the run.
+int finish(int status) {
+  std::cout.flush();
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) return status;
+  int error = errno;
+  std::cerr << "plugin-host: write error on standard output" << (error ? std::string(": ") + std::strerror(error) : "")
+            << '\n';
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
   try {
+    bool child = plugin_host::adoptParent();
     Options options;
-    if (auto problem = plugin_host::parse(argc, argv, options)) return fail(*problem);
+    if (auto problem = plugin_host::parse(argc, argv, options)) return usageError(*problem);
     if (options.help) {
       std::cout << plugin_host::kUsage << "\n\n" << plugin_host::kHelp;
-      return 0;
+      return finish(0);
     }
-    if (options.version) return toolVersion();
-    if (options.versions) return plugin_host::runVersions(options, fail);
-    if (options.call) return call(options);
-    if (options.markdown) return markdown(options);
-    return report(options);
+    if (options.version) return finish(toolVersion());
+    if (options.versions) return finish(plugin_host::runVersions(options, fail));
+    plugin_host::Expression expression;
+    if (options.call)
+      if (auto problem = plugin_host::parseExpression(*options.call, expression)) return usageError(*problem);
+    auto run = [&] {
+      if (options.call) return call(options, expression);
+      if (options.markdown) return markdown(options);
+      return report(options);
+    };
+    if (child) plugin_host::finishChild(run());
+    return finish(supervised(options, run));
   } catch (const std::exception &e) {
     return fail(std::string("internal error: ") + e.what());
   }
