@@ -5,6 +5,7 @@
 
 #include "mymemory.h"
 #include "rbDebug.h"
+#include "rbGuards.h"
 #include "rbMemoryBlock.h"
 #include "rbUtil.h"
 

@@ -52,7 +52,7 @@ inline size_t RoundedDataSize(size_t dataSize) {
 
 // True on hosts that take class extensions and global methods directly;
 // the others get modules built at run time.
-inline bool RegistersDirectly(double hostVersion) { return hostVersion >= 3000.0 || hostVersion < 2013.0; }
+inline bool RegistersDirectly(double hostVersion) { return hostVersion >= kHostDirectRegistration || hostVersion < kHostModuleBuilding; }
 
 // ASCII comparison without regard to case, independent of the locale.
 inline bool EqualsIgnoringCase(const char *a, const char *b) {

@@ -28,10 +28,6 @@ extern const char *const kHelp;
 // The tool's version line.
 extern const char *const kToolVersion;
 
-// The host versions where the registration layer's behaviour changes, each
-// with the value just below it: what "--versions gates" runs.
-const std::vector<double> &gateVersions();
-
 // Parses the command line; an error text on bad usage.
 std::optional<std::string> parse(int argc, char **argv, Options &options);
 
