@@ -101,7 +101,6 @@ const REALmethodDefinition kGlobalMethods[] = {
     {Handler(NewFolderItemFromAbsolutePathZKV), nullptr,
      "NewFolderItemFromAbsolutePathZKV(AbsolutePath as string) as FolderItem", kConsoleSafe},
 };
-static_assert(std::size(kGlobalMethods) == 22);
 
 REALmethodDefinition gGlobalMethods[std::size(kGlobalMethods)];
 

@@ -60,7 +60,12 @@ REALclassDefinition *DesktopWindowExtensionDefinition();
 // Fitted to the host version: which of its six entries are registered.
 REALclassDefinition *FolderItemExtensionDefinition();
 
-// --- The 22 global functions, in registration order ---
+// --- The global functions, in registration order ---
+
+// How many there are, declared once: README's "What it registers" states it,
+// and tests/part fails, naming README's recipe, when the list in
+// GlobalFunctions.cpp holds another number.
+constexpr size_t kGlobalFunctionCount = 22;
 
 std::span<REALmethodDefinition> GlobalMethodDefinitions();
 
