@@ -28,6 +28,9 @@ T *Fresh(T (&live)[N], const T (&written)[N]) {
   return live;
 }
 
+// The flags of the part's properties: runtime-only, for every target (0x6).
+constexpr uint32_t kPropertyFlags = REALpropRuntimeOnly | REALconsoleSafe;
+
 enum class Access { ReadOnly, ReadWrite };
 
 // A property the host reads (and writes, if it may) straight from the
