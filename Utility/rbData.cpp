@@ -7,7 +7,6 @@
 #include "rbDebug.h"
 #include "rbGuards.h"
 #include "rbMemoryBlock.h"
-#include "rbUtil.h"
 
 namespace {
 

@@ -1,15 +1,12 @@
 #include "rbUtil.h"
 
-#include <cstdio>
 #include <cstring>
 #include <exception>
-#include <new>
 
 #include "mymemory.h"
 #include "rbDebug.h"
 #include "rbExceptionCommon.h"
 #include "rbGuards.h"
-#include "rbText.h"
 #include "rbUnicode.h"
 
 namespace {
@@ -183,32 +180,7 @@ REALstring PString2RB(const unsigned char *text, uint32_t encoding) {
   return REALBuildUnicodeString(text + 1, text[0], encoding);
 }
 
-// --- Four-character codes, memory blocks, printing, class tests ---
-
-REALstring REALBuildOSTypeString(uint32_t code) {
-  const char bytes[4] = {static_cast<char>(code >> 24), static_cast<char>(code >> 16), static_cast<char>(code >> 8),
-                         static_cast<char>(code)};
-  const uint32_t encoding = (code & 0x80808080u) ? kREALTextEncodingMacRoman : kREALTextEncodingASCII;
-  return REALBuildUnicodeString(bytes, 4, encoding);
-}
-
-uint32_t REALstringToOSType(REALstring s) {
-  rbText text(s);
-  const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text.GetMacRoman());
-  const int64_t length = text.LengthMacRoman();
-  uint32_t code = 0x20202020;
-  for (int i = 0; i < 4 && i < length; ++i) {
-    const int shift = 24 - 8 * i;
-    code = (code & ~(0xFFu << shift)) | (uint32_t{bytes[i]} << shift);
-  }
-  return code;
-}
-
-void DebugLog(REALstring s) {
-  rbText text(s);
-  fprintf(stderr, "%s\n", LogText(text.GetUTF8()));
-  fflush(stderr);
-}
+// --- Class tests ---
 
 bool REALObjectIsA(REALobject object, const char *className) {
   if (!object) return false;

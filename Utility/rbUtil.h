@@ -1,5 +1,5 @@
-// Host strings from native text, four-character codes, printing a host
-// string, class tests.
+// Host strings from native text, and class tests. Four-character codes are
+// rbOSType.h, printing a host string rbDebugText.h.
 #pragma once
 
 #include <cstdint>
@@ -36,14 +36,8 @@ REALstring CString2RBmax(const char *text, uint32_t encoding, int64_t maximum);
 // From a length-prefixed string.
 REALstring PString2RB(const unsigned char *text, uint32_t encoding);
 
-// --- Four-character codes, printing, class tests ---
+// --- Class tests ---
 
-// The code's four characters, first in the most significant byte.
-REALstring REALBuildOSTypeString(uint32_t code);
-// The first four MacRoman characters, padded with spaces.
-uint32_t REALstringToOSType(REALstring s);
-// Writes the string as UTF-8 and a newline to stderr, whatever the flag.
-void DebugLog(REALstring s);
 // True if the object is of the named class or a subclass.
 bool REALObjectIsA(REALobject object, const char *className);
 // True for a folder item (it has TrueItem).
