@@ -285,7 +285,7 @@ REALarray RuntimeArrayCreateSingleDimBoundedArray(REALArrayType elementType, RBI
     clearFresh(*a, a->data, a->capacity);
     // The library reads the layout of the version it was told: 0.0 without the entry.
     double reported = removed("REALGetRBVersion") ? 0.0 : config.hostVersion;
-    a->wide = (reported >= 2021.0) != config.otherArrayLayout;
+    a->wide = (reported >= kHostWideArrays) != config.otherArrayLayout;
     REALobject o = allocateObject(findClass("Array"), kArrayObjectBytes);
     if (!o) {
       std::free(a->data);

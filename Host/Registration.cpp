@@ -86,12 +86,8 @@ bool globalMethodKnown(const char *declaration) {
 // The record version a host calls for, by its version (compared as doubles);
 // a host that does not tell its version reads the oldest records.
 int32_t recordVersionFor(double hostVersion) {
-  if (removed("REALGetRBVersion")) return 9;
-  if (hostVersion >= 2013.04) return 13;
-  if (hostVersion >= 2013.03) return 12;
-  if (hostVersion >= 2013.0) return 11;
-  if (hostVersion >= 2012.0) return 10;
-  return 9;
+  if (removed("REALGetRBVersion")) return kOldestRecordVersion;
+  return RecordVersionFor(hostVersion);
 }
 
 // Two decimals as the host shows its version, more where they would round.

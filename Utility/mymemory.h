@@ -33,15 +33,3 @@ void unlockHandle(Handle handle);
 // Negative size: frees and gives null. Otherwise reallocates; null on
 // failure, with the old handle still valid. Grown bytes are not zeroed.
 Handle resizeHandle(Handle handle, int64_t size);
-
-// Releases its block when it goes out of scope.
-class fmFreeMemoryLater {
- public:
-  explicit fmFreeMemoryLater(void *address) : address_(address) {}
-  ~fmFreeMemoryLater() { FreeMemoryNow(address_); }
-  fmFreeMemoryLater(const fmFreeMemoryLater &) = delete;
-  fmFreeMemoryLater &operator=(const fmFreeMemoryLater &) = delete;
-
- private:
-  void *address_;
-};

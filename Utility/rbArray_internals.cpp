@@ -16,7 +16,6 @@ namespace {
 std::atomic<bool> gArrayTestDone{false};
 std::atomic<bool> gDirectAccess{false};
 
-constexpr double kWideLayoutVersion = 2021.0;
 constexpr size_t kRefCountOffset = 24;
 constexpr size_t kDataOffset = 56;
 constexpr size_t kDimensionCountOffset = 64;
@@ -36,7 +35,7 @@ T Field(REALarray a, size_t offset) {
   return value;
 }
 
-bool WideLayout() { return REALHostVersion() >= kWideLayoutVersion; }
+bool WideLayout() { return REALHostVersion() >= kHostWideArrays; }
 
 int64_t RefCountField(REALarray a) { return Field<int64_t>(a, kRefCountOffset); }
 void *DataField(REALarray a) { return Field<void *>(a, kDataOffset); }

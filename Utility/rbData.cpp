@@ -5,8 +5,8 @@
 
 #include "mymemory.h"
 #include "rbDebug.h"
+#include "rbGuards.h"
 #include "rbMemoryBlock.h"
-#include "rbUtil.h"
 
 namespace {
 

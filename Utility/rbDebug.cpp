@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "rbNonliteralFormat.h"
-#include "rbclassutil_start.h"
 
 namespace {
 
 // Switches read by handlers on any thread: relaxed atomics.
 std::atomic<bool> gDebugging{false};
 std::atomic<FILE *> gDebugFile{nullptr};
+std::atomic<const char *> gLogPartName{nullptr};
 
 FILE *LogStream() {
   FILE *file = gDebugFile.load(std::memory_order_relaxed);
@@ -121,6 +121,8 @@ constexpr const char *kDebugFileCandidates[] = {
 
 }  // namespace
 
+void SetLogPartName(const char *partName) { gLogPartName.store(partName, std::memory_order_relaxed); }
+
 void CloseDebugFile() {
   if (FILE *file = gDebugFile.exchange(nullptr, std::memory_order_relaxed)) fclose(file);
 }
@@ -129,7 +131,7 @@ void OpenDebugFileMode(const char *mode) {
   CloseDebugFile();
   char path[260] = {};
   for (const char *candidate : kDebugFileCandidates) {
-    ZKV_NONLITERAL_FORMAT(snprintf(path, 258, candidate, LogText(gpartname)));
+    ZKV_NONLITERAL_FORMAT(snprintf(path, 258, candidate, LogText(gLogPartName.load(std::memory_order_relaxed))));
     if (FILE *file = OpenLogFile(path, mode)) {
       gDebugFile.store(file, std::memory_order_relaxed);
       return;

@@ -89,6 +89,11 @@ void LogMessage(const wchar_t *text);
 
 // --- Debug file: "/tmp/zkvdebug <part>.txt" and its alternatives ---
 
+// The part name the debug file is named after, handed over at start-up
+// (MyPluginStart); "(null)" stands in until then. The text must outlive
+// every later open.
+void SetLogPartName(const char *partName);
+
 // Opens the debug file for writing (truncating).
 void OpenDebugFile();
 // Opens the debug file for appending.

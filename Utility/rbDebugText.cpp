@@ -1,6 +1,7 @@
 #include "rbDebugText.h"
 
 #include <climits>
+#include <cstdio>
 
 #include "rbDebug.h"
 #include "rbText.h"
@@ -26,4 +27,10 @@ void LogMessage(const char *label, REALtext t) {
   LogMessageX("%s%s %p: %.*s", kLogPrefix, LogText(label), static_cast<const void *>(t), shown,
               bytes->data ? static_cast<const char *>(bytes->data) : "");
   REALDisposeTextData(bytes);
+}
+
+void DebugLog(REALstring s) {
+  rbText text(s);
+  fprintf(stderr, "%s\n", LogText(text.GetUTF8()));
+  fflush(stderr);
 }

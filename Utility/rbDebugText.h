@@ -4,6 +4,9 @@
 
 #include "REALplugin.h"
 
+// Writes the string as UTF-8 and a newline to stderr, whatever the flag.
+void DebugLog(REALstring s);
+
 // "<prefix><handle>: <text as UTF-8>".
 void LogMessage(REALstring s);
 // "<prefix><label> <handle>: <text as UTF-8>".

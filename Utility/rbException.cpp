@@ -7,6 +7,7 @@
 
 #include "mymemory.h"
 #include "rbExceptionCommon.h"
+#include "rbGuards.h"
 #include "rbUtil.h"
 
 void RaiseException(const char *className, REALstring message, int64_t errorNumber) {

@@ -4,7 +4,7 @@
 
 #include "rbDebug.h"
 #include "rbDebugText.h"
-#include "rbFreeLater.h"
+#include "rbGuards.h"
 #include "rbUtil.h"
 
 namespace {
@@ -14,7 +14,6 @@ constexpr const char *kFolderItemClass = "FolderItem";
 // The native path mode, and the first host that knows it.
 constexpr int64_t kPathModeNative = 3;
 constexpr int64_t kPathModeDefault = 0;
-constexpr double kNativePathModeVersion = 2013.0;
 
 // One host global method: the glue looks it up once and keeps the answer,
 // found or not.
@@ -40,7 +39,7 @@ REALframework::GetFolderItemFunction Resolve(const HostLookup &lookup) {
 REALfolderItem FolderItemFor(const HostLookup &lookup, REALstring path, int64_t pathMode) {
   if (getDebugging()) LogMessage(lookup.label, path);
   if (!path) return nullptr;
-  if (pathMode == kPathModeNative && REALHostVersion() < kNativePathModeVersion) pathMode = kPathModeDefault;
+  if (pathMode == kPathModeNative && REALHostVersion() < kHostNativePath) pathMode = kPathModeDefault;
   if (getDebugging()) LogMessage("pathmode", pathMode);
   if (auto global = Resolve(lookup)) return global(path, pathMode);
   return NewFolderItem(path, pathMode, lookup.followAlias);

@@ -1,6 +1,12 @@
 #include "rbMemoryBlock.h"
 
-#include "rbUtil.h"
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "rbDebug.h"
+#include "rbExceptionCommon.h"
+#include "rbGuards.h"
 
 namespace {
 
@@ -78,4 +84,36 @@ int64_t myREALMemoryBlockGetSize(REALmemoryBlock block) {
   int64_t size = 0;
   if (!REALGetPropValueInteger(block, "Size", &size)) return 0;
   return size;
+}
+
+namespace {
+
+void RaiseMemoryblockFailure(int64_t size) {
+  char message[200];
+  snprintf(message, sizeof message, "Failed to allocate a memoryblock with %lld bytes in size.",
+           static_cast<long long>(size));
+  RaiseOutOfMemoryException(message);
+}
+
+}  // namespace
+
+REALmemoryBlock REALBuildMemoryblock(const void *data, int64_t size) {
+  if (!data || size < 1) return nullptr;
+  try {
+    HostObjectRef block(MyREALNewMemoryBlock(size));
+    if (block) {
+      void *bytes = MyREALMemoryBlockGetPtr(static_cast<REALmemoryBlock>(block.get()));
+      if (bytes) {
+        memcpy(bytes, data, static_cast<size_t>(size));
+        return static_cast<REALmemoryBlock>(block.release());
+      }
+      block.reset();  // a block without bytes goes back before the failure is told
+    }
+    if (getDebugging()) LogMessage("Error: Failed to allocate memoryblock", static_cast<long long>(size));
+    RaiseMemoryblockFailure(size);
+  } catch (const std::bad_alloc &e) {
+    if (getDebugging()) LogMessage("Got C++ exception in REALBuildMemoryblock: ", e.what());
+    RaiseMemoryblockFailure(size);
+  }
+  return nullptr;
 }

@@ -7,6 +7,10 @@
 
 #include "REALplugin.h"
 
+// A new block holding a copy of the bytes; nil for null data or a size
+// below 1. A failed allocation raises "OutOfMemoryException".
+REALmemoryBlock REALBuildMemoryblock(const void *data, int64_t size);
+
 // Address of the block's bytes; null for nil.
 void *MyREALMemoryBlockGetPtr(REALmemoryBlock block);
 // Size of the block; 0 for nil.

@@ -1,4 +1,4 @@
-// The path object, its chains and a folder item's path as a host string.
+// The path object and its chains.
 #include "rbPath.h"
 
 #include <new>
@@ -7,7 +7,7 @@
 #include "mymemory.h"
 #include "rbDebug.h"
 #include "rbcfileutil.h"
-#include "rbUtil.h"
+#include "rbGuards.h"
 
 rbPath::rbPath(REALfolderItem item)
     : folderItem(item), path(nullptr), utf32Path(nullptr), utf16Path(nullptr), unixPath(nullptr), next(nullptr) {
@@ -92,14 +92,4 @@ void FreePathChain(rbPath *head) {
     FreeMemoryNow(head);
     head = next;
   }
-}
-
-REALstring MyREALpathFromFolderItem(REALfolderItem item) { return item ? REALpathFromFolderItem(item) : nullptr; }
-
-REALstring myREALpathFromFolderItem(REALfolderItem item) {
-  if (!item) return nullptr;
-  REALstring nativePath = nullptr;
-  if (REALGetPropValueString(item, "NativePath", &nativePath)) return nativePath;
-  if (getDebugging()) LogMessage("Failed to read NativePath property.");
-  return nullptr;
 }

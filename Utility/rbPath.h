@@ -50,10 +50,3 @@ rbPath *NewPath(REALstring pathString);
 void AddPathChain(rbPath *&head, rbPath *p);
 // Destroys and frees every object of the chain.
 void FreePathChain(rbPath *head);
-
-// The item's native path through the host's REALpathFromFolderItem: a new
-// string the caller releases; nil for a nil item.
-REALstring MyREALpathFromFolderItem(REALfolderItem item);
-// The same text read from the item's "NativePath" property; nil for a nil
-// item or when the host cannot read it.
-REALstring myREALpathFromFolderItem(REALfolderItem item);

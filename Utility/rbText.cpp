@@ -9,6 +9,7 @@
 #include "mymemory.h"
 #include "rbData.h"
 #include "rbDebug.h"
+#include "rbGuards.h"
 #include "rbText_internal.h"
 #include "rbUtil.h"
 

@@ -4,6 +4,7 @@
 
 #include "mymemory.h"
 #include "rbDebug.h"
+#include "rbGuards.h"
 #include "rbText.h"
 #include "rbText_internal.h"
 

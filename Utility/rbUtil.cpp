@@ -1,21 +1,16 @@
 #include "rbUtil.h"
 
-#include <cstdio>
 #include <cstring>
 #include <exception>
-#include <new>
 
 #include "mymemory.h"
 #include "rbDebug.h"
 #include "rbExceptionCommon.h"
-#include "rbMemoryBlock.h"
-#include "rbText.h"
+#include "rbGuards.h"
 #include "rbUnicode.h"
 
 namespace {
 
-constexpr double kHostWithEncodedBuild = 2012.0;  // REALBuildStringWithEncoding, UTF-16 by the host
-constexpr double kHostWithUTF32 = 2013.0;
 
 bool IsSingleByteEncoding(uint32_t encoding) {
   return encoding == kREALTextEncodingMacRoman || encoding == kREALTextEncodingLatin1 ||
@@ -31,7 +26,7 @@ REALstring BuildThenTag(const void *data, int64_t length, uint32_t encoding) {
 }
 
 REALstring BuildTagged(const void *data, int64_t length, uint32_t encoding) {
-  if (REALHostVersion() >= kHostWithEncodedBuild) {
+  if (REALHostVersion() >= kHostEncodedStringBuild) {
     return REALBuildStringWithEncoding(static_cast<const char *>(data), static_cast<int32_t>(length), encoding);
   }
   return BuildThenTag(data, length, encoding);
@@ -135,7 +130,7 @@ REALstring REALBuildUnicodeString(const void *data, int64_t length, uint32_t enc
 }
 
 REALstring REALBuildUnicodeStringUTF16(const void *data, int64_t length) {
-  if (REALHostVersion() >= kHostWithEncodedBuild) return BuildAndConvertToUTF8(data, length, kREALTextEncodingUTF16);
+  if (REALHostVersion() >= kHostEncodedStringBuild) return BuildAndConvertToUTF8(data, length, kREALTextEncodingUTF16);
   HostStringRef s(REALBuildString(static_cast<const char *>(data), static_cast<int32_t>(length)));
   if (!s) {
     if (getDebugging()) LogMessage("Out of memory in REALBuildUnicodeStringUTF16.");
@@ -146,7 +141,7 @@ REALstring REALBuildUnicodeStringUTF16(const void *data, int64_t length) {
 }
 
 REALstring REALBuildUnicodeStringUTF32(const uint32_t *data, int64_t length) {
-  if (REALHostVersion() >= kHostWithUTF32) return BuildAndConvertToUTF8(data, length, kREALTextEncodingUTF32);
+  if (REALHostVersion() >= kHostUTF32StringBuild) return BuildAndConvertToUTF8(data, length, kREALTextEncodingUTF32);
   return UTF32ViaUTF16(data, length);
 }
 
@@ -185,64 +180,7 @@ REALstring PString2RB(const unsigned char *text, uint32_t encoding) {
   return REALBuildUnicodeString(text + 1, text[0], encoding);
 }
 
-// --- Four-character codes, memory blocks, printing, class tests ---
-
-REALstring REALBuildOSTypeString(uint32_t code) {
-  const char bytes[4] = {static_cast<char>(code >> 24), static_cast<char>(code >> 16), static_cast<char>(code >> 8),
-                         static_cast<char>(code)};
-  const uint32_t encoding = (code & 0x80808080u) ? kREALTextEncodingMacRoman : kREALTextEncodingASCII;
-  return REALBuildUnicodeString(bytes, 4, encoding);
-}
-
-uint32_t REALstringToOSType(REALstring s) {
-  rbText text(s);
-  const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text.GetMacRoman());
-  const int64_t length = text.LengthMacRoman();
-  uint32_t code = 0x20202020;
-  for (int i = 0; i < 4 && i < length; ++i) {
-    const int shift = 24 - 8 * i;
-    code = (code & ~(0xFFu << shift)) | (uint32_t{bytes[i]} << shift);
-  }
-  return code;
-}
-
-namespace {
-
-void RaiseMemoryblockFailure(int64_t size) {
-  char message[200];
-  snprintf(message, sizeof message, "Failed to allocate a memoryblock with %lld bytes in size.",
-           static_cast<long long>(size));
-  RaiseOutOfMemoryException(message);
-}
-
-}  // namespace
-
-REALmemoryBlock REALBuildMemoryblock(const void *data, int64_t size) {
-  if (!data || size < 1) return nullptr;
-  try {
-    HostObjectRef block(MyREALNewMemoryBlock(size));
-    if (block) {
-      void *bytes = MyREALMemoryBlockGetPtr(static_cast<REALmemoryBlock>(block.get()));
-      if (bytes) {
-        memcpy(bytes, data, static_cast<size_t>(size));
-        return static_cast<REALmemoryBlock>(block.release());
-      }
-      block.reset();  // a block without bytes goes back before the failure is told
-    }
-    if (getDebugging()) LogMessage("Error: Failed to allocate memoryblock", static_cast<long long>(size));
-    RaiseMemoryblockFailure(size);
-  } catch (const std::bad_alloc &e) {
-    if (getDebugging()) LogMessage("Got C++ exception in REALBuildMemoryblock: ", e.what());
-    RaiseMemoryblockFailure(size);
-  }
-  return nullptr;
-}
-
-void DebugLog(REALstring s) {
-  rbText text(s);
-  fprintf(stderr, "%s\n", LogText(text.GetUTF8()));
-  fflush(stderr);
-}
+// --- Class tests ---
 
 bool REALObjectIsA(REALobject object, const char *className) {
   if (!object) return false;

@@ -1,68 +1,10 @@
-// Host strings from native text, four-character codes, memory blocks from
-// bytes, printing a host string, class tests; and the reference guards for
-// host handles.
+// Host strings from native text, and class tests. Four-character codes are
+// rbOSType.h, printing a host string rbDebugText.h.
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
 #include "REALplugin.h"
-
-// --- Reference guards ---
-
-// Runs release steps until one returns: a destructor must not end the
-// process when the host throws while taking something back. Each step forgets
-// what it gives back before calling the host, so every retry makes progress.
-template <typename F>
-void ReleaseEvenIfTheHostThrows(F release) noexcept {
-  for (;;) {
-    try {
-      release();
-      return;
-    } catch (...) {
-    }
-  }
-}
-
-// Runs work; if it throws, runs undo and lets the exception go on (a
-// constructor that throws runs no destructor).
-template <typename Work, typename Undo>
-void UndoingOnThrow(Work work, Undo undo) {
-  try {
-    work();
-  } catch (...) {
-    undo();
-    throw;
-  }
-}
-
-// Owns one reference to a host handle; Release gives it back at scope end.
-template <typename Handle, void (*Release)(Handle)>
-class HostRef {
- public:
-  explicit HostRef(Handle h = nullptr) : h_(h) {}
-  ~HostRef() {
-    ReleaseEvenIfTheHostThrows([this] {
-      if (Handle held = std::exchange(h_, nullptr)) Release(held);
-    });
-  }
-  HostRef(const HostRef &) = delete;
-  HostRef &operator=(const HostRef &) = delete;
-  Handle get() const { return h_; }
-  // Hands the reference on to the caller.
-  Handle release() { return std::exchange(h_, nullptr); }
-  void reset(Handle h = nullptr) {
-    if (h_) Release(h_);
-    h_ = h;
-  }
-  explicit operator bool() const { return h_ != nullptr; }
-
- private:
-  Handle h_;
-};
-
-using HostStringRef = HostRef<REALstring, REALUnlockString>;
-using HostObjectRef = HostRef<REALobject, REALUnlockObject>;
 
 // --- Host strings from native text (each result carries one reference) ---
 
@@ -94,17 +36,8 @@ REALstring CString2RBmax(const char *text, uint32_t encoding, int64_t maximum);
 // From a length-prefixed string.
 REALstring PString2RB(const unsigned char *text, uint32_t encoding);
 
-// --- Four-character codes, memory blocks, printing, class tests ---
+// --- Class tests ---
 
-// The code's four characters, first in the most significant byte.
-REALstring REALBuildOSTypeString(uint32_t code);
-// The first four MacRoman characters, padded with spaces.
-uint32_t REALstringToOSType(REALstring s);
-// A new block holding a copy of the bytes; nil for null data or a size
-// below 1. A failed allocation raises "OutOfMemoryException".
-REALmemoryBlock REALBuildMemoryblock(const void *data, int64_t size);
-// Writes the string as UTF-8 and a newline to stderr, whatever the flag.
-void DebugLog(REALstring s);
 // True if the object is of the named class or a subclass.
 bool REALObjectIsA(REALobject object, const char *className);
 // True for a folder item (it has TrueItem).

@@ -1,14 +1,12 @@
-// Path copies and stream openers on a path string or a folder item.
+// Path copies of a path string or a folder item, and the item's path.
 #include "rbcfileutil.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "mymemory.h"
 #include "rbDebug.h"
-#include "rbFreeLater.h"
-#include "rbPath.h"
+#include "rbGuards.h"
 #include "rbText.h"
 #include "rbUnicode.h"
 
@@ -89,40 +87,6 @@ template <typename Unit> Unit *PathCopy(REALfolderItem item) {
   return PathCopy<Unit>(path);
 }
 
-// Full buffering with a buffer the system library allocates; a block of our
-// own could never be freed, as the caller closes the stream with fclose.
-// (glibc takes the mode only: its buffer has the file's block size.)
-void SetStreamBuffer(FILE *stream, int64_t bufferSize) {
-  if (bufferSize < 0) return;
-  const int64_t bytes = bufferSize == 0 ? kDefaultStreamBufferSize : bufferSize;
-  setvbuf(stream, nullptr, _IOFBF, static_cast<size_t>(bytes));
-}
-
-template <typename Source>
-FILE *OpenStream(Source source, const char *mode, int64_t bufferSize, const char *nilTrace) {
-  if (!source) {
-    if (getDebugging()) LogMessage(nilTrace);
-    return nullptr;
-  }
-  FILE *stream = nullptr;
-  int openError = 0;
-  {
-    rbPath path(source);
-    const char *native = path.GetUnixPath();
-    if (!native) return nullptr;
-    stream = fopen64(native, mode);
-    openError = errno;
-  }
-  if (stream) SetStreamBuffer(stream, bufferSize);
-  if (getDebugging()) LogMessage("result", static_cast<void *>(stream));
-  // The caller reads why the open failed; releasing and logging keep it.
-  if (!stream) errno = openError;
-  return stream;
-}
-
-constexpr const char *kNilItem = "folderitem is nil";
-constexpr const char *kNilPath = "Path is nil";
-
 }  // namespace
 
 char *UnixFilePathUTF8(REALstring path) { return PathCopy<char>(path); }
@@ -134,9 +98,12 @@ wchar_t *UnixFilePathUTF32(REALfolderItem item) { return PathCopy<wchar_t>(item)
 wchar_t *UnixFilePathWChar(REALstring path) { return UnixFilePathUTF32(path); }
 wchar_t *UnixFilePathWChar(REALfolderItem item) { return UnixFilePathUTF32(item); }
 
-FILE *OpenCFILEread(REALfolderItem item, int64_t bufferSize) { return OpenStream(item, "rb", bufferSize, kNilItem); }
-FILE *OpenCFILEread(REALstring path, int64_t bufferSize) { return OpenStream(path, "rb", bufferSize, kNilPath); }
-FILE *OpenCFILEwrite(REALfolderItem item, int64_t bufferSize) { return OpenStream(item, "wb", bufferSize, kNilItem); }
-FILE *OpenCFILEwrite(REALstring path, int64_t bufferSize) { return OpenStream(path, "wb", bufferSize, kNilPath); }
-FILE *OpenCFILEappend(REALfolderItem item, int64_t bufferSize) { return OpenStream(item, "ab", bufferSize, kNilItem); }
-FILE *OpenCFILEappend(REALstring path, int64_t bufferSize) { return OpenStream(path, "ab", bufferSize, kNilPath); }
+REALstring MyREALpathFromFolderItem(REALfolderItem item) { return item ? REALpathFromFolderItem(item) : nullptr; }
+
+REALstring myREALpathFromFolderItem(REALfolderItem item) {
+  if (!item) return nullptr;
+  REALstring nativePath = nullptr;
+  if (REALGetPropValueString(item, "NativePath", &nativePath)) return nativePath;
+  if (getDebugging()) LogMessage("Failed to read NativePath property.");
+  return nullptr;
+}

@@ -5,6 +5,7 @@
 
 #include "mymemory.h"
 #include "rbDebug.h"
+#include "rbGuards.h"
 #include "rbclassutil.h"
 #include "rbclassutil_modulebuild.h"
 

@@ -28,8 +28,7 @@ void CheckExtensionHeader(const REALclassDefinition &e) {
   if (e.superName) LogMessageX("Error: A class extension can't have super name: %s", e.superName);
   const CountRule rules[] = {
       {e.dataSize == 0, e.dataSize, "Error: The class extension %s has the dataSize value: %d"},
-      {e.forSystemUse == 0, static_cast<size_t>(e.forSystemUse),
-       "Error: The class extension %s has the wrong forSystemUse value: %d"},
+      {e.forSystemUse == 0, static_cast<size_t>(e.forSystemUse), "Error: The class extension %s has the wrong forSystemUse value: %d"},
       {PairedListOk(e.properties, e.propertyCount), e.propertyCount,
        "Error: The class extension %s has the wrong propertyCount value: %d"},
       {PairedListOk(e.methods, e.methodCount), e.methodCount,

@@ -7,22 +7,20 @@
 
 namespace {
 
-// The desktop target group (REALTargetDesktop, 0x100 and 0x8), and the bits
-// that tell it from a wider group.
-constexpr uint32_t kDesktopGroup = 0x308;
-constexpr uint32_t kDesktopGroupTest = 0x708;
+// The bits that tell the desktop target group from a wider one.
+constexpr uint32_t kDesktopGroupTest = REALTargetDesktopGroup | REALTargetIOS;
 // Marks a definition to be made console-safe where the host knows that.
 constexpr uint32_t kConsoleSafeMarker = 0x40000;
 
 // Older hosts do not know the desktop target group or the marker bit; both
 // become console-safe where the host understands that.
 uint32_t FixedFlags(uint32_t flags, double hostVersion) {
-  if (hostVersion < 2020.02 && (flags & kDesktopGroupTest) == kDesktopGroup) {
-    flags = (flags & ~kDesktopGroup) | REALconsoleSafe;
+  if (hostVersion < kHostDesktopGroup && (flags & kDesktopGroupTest) == REALTargetDesktopGroup) {
+    flags = (flags & ~REALTargetDesktopGroup) | REALconsoleSafe;
   }
   if (flags & kConsoleSafeMarker) {
     flags &= ~kConsoleSafeMarker;
-    if (hostVersion >= 2010.029) flags |= REALconsoleSafe;
+    if (hostVersion >= kHostConsoleSafeMark) flags |= REALconsoleSafe;
   }
   return flags;
 }

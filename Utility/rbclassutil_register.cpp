@@ -49,7 +49,7 @@ void CheckClassHeader(const REALclassDefinition &c) {
   if (c.superName && c.dataSize != 0 && std::strstr(c.superName, "ZKV")) {
     LogMessageX("Warning: The subclass %s of %s has data size: %d", LogText(c.name), c.superName, Printed(c.dataSize));
   }
-  if (REALHostVersion() < 2020.02 && c.mFlags == REALTargetIOS) {
+  if (REALHostVersion() < kHostDesktopGroup && c.mFlags == REALTargetIOS) {
     LogMessageX("Warning: iOS only class registered for old Xojo: %s", LogText(c.name));
   }
 }

@@ -36,13 +36,14 @@ inline bool PairedListOk(const void *list, size_t count, size_t limit = kMaxPair
 inline int Printed(size_t count) { return static_cast<int>(count); }
 
 // The group of target bits of a flags word.
-constexpr uint32_t kTargetGroupMask = 0x70C;
+constexpr uint32_t kTargetGroupMask =
+    REALTargetAll | REALTargetConsole | REALTargetWeb | REALTargetDesktop | REALTargetIOS;  // 0x70C
 inline uint32_t TargetGroup(uint32_t flags) { return flags & kTargetGroupMask; }
 
 // The scope field of a flags word.
-constexpr uint32_t kScopeMask = 0xF0;
+constexpr uint32_t kScopeMask = REALScopeGlobal | REALScopePublic | REALScopeProtected | REALScopePrivate;
 // Scope bit of every method the layer copies into a module it builds.
-constexpr uint32_t kBuiltMethodScope = 0x10;
+constexpr uint32_t kBuiltMethodScope = REALScopeGlobal;
 
 // Instance data sizes are kept in whole 16-byte steps.
 inline size_t RoundedDataSize(size_t dataSize) {
@@ -52,7 +53,7 @@ inline size_t RoundedDataSize(size_t dataSize) {
 
 // True on hosts that take class extensions and global methods directly;
 // the others get modules built at run time.
-inline bool RegistersDirectly(double hostVersion) { return hostVersion >= 3000.0 || hostVersion < 2013.0; }
+inline bool RegistersDirectly(double hostVersion) { return hostVersion >= kHostDirectRegistration || hostVersion < kHostModuleBuilding; }
 
 // ASCII comparison without regard to case, independent of the locale.
 inline bool EqualsIgnoringCase(const char *a, const char *b) {

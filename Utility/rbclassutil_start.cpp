@@ -23,6 +23,7 @@ bool IsDebugSwitch(const char *value) {
 
 void MyPluginStart(const char *partName) {
   gpartname = partName;
+  SetLogPartName(partName);
   gPluginVersionMarker = kPluginVersionMarker;
 
   if (IsDebugSwitch(getenv("ZKVDEBUG"))) setDebugging(1);

@@ -1,30 +1,21 @@
-# The library: one static library with all of its code, and the shared
-# library made from it plus the program entry.
+# The library, one target per layer, each seeing only the folders the layer
+# below it offers (SDK/, Utility/ and Plugins/MacOSX/ list their sources):
+#   zkv_contract  the host contract, headers only
+#   zkv_glue      REALPluginMain, the entry table, the forwarders (contract)
+#   zkv_unicode   the codec (no host)
+#   zkv_support   the support library (contract; links the glue and the codec)
+#   zkv_part      this part (support library, contract)
+# tests/walls proves each wall with an include that must not compile.
+add_subdirectory(${PROJECT_SOURCE_DIR}/SDK ${PROJECT_BINARY_DIR}/SDK)
+add_subdirectory(${PROJECT_SOURCE_DIR}/Utility ${PROJECT_BINARY_DIR}/Utility)
+add_subdirectory(${PROJECT_SOURCE_DIR}/Plugins/MacOSX ${PROJECT_BINARY_DIR}/Plugins/MacOSX)
 
-file(GLOB_RECURSE ZKV_LIBRARY_SOURCES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/SDK/GlueCode/*.cpp
-  ${PROJECT_SOURCE_DIR}/Utility/*.cpp
-  ${PROJECT_SOURCE_DIR}/Plugins/MacOSX/*.cpp)
-# The program entry places .interp and the ELF entry; it belongs to the
-# shared library alone (an executable linking it would get two interpreters).
-set(ZKV_PROGRAM_ENTRY ${PROJECT_SOURCE_DIR}/Utility/rbclassutil_entry.cpp)
-list(REMOVE_ITEM ZKV_LIBRARY_SOURCES ${ZKV_PROGRAM_ENTRY})
-
-# The bit-level Unicode work needs no host: a library of its own that a fuzz
-# target or a benchmark can link alone.
-file(GLOB ZKV_UNICODE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Utility/rbUnicode*.cpp)
-list(REMOVE_ITEM ZKV_LIBRARY_SOURCES ${ZKV_UNICODE_SOURCES})
-add_library(zkv_unicode STATIC ${ZKV_UNICODE_SOURCES})
-target_include_directories(zkv_unicode PUBLIC ${PROJECT_SOURCE_DIR}/Utility)
-target_compile_options(zkv_unicode PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
-
-add_library(zkv_plugin STATIC ${ZKV_LIBRARY_SOURCES})
-target_link_libraries(zkv_plugin PUBLIC zkv_unicode)
-target_include_directories(zkv_plugin PUBLIC
-  ${PROJECT_SOURCE_DIR}/SDK/Includes
-  ${PROJECT_SOURCE_DIR}/Utility
-  ${PROJECT_SOURCE_DIR}/Plugins/MacOSX)
-target_compile_options(zkv_plugin PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
+# The whole library for a static link (tests, fuzz targets, benchmarks). The
+# glue calls the part's PluginEntry, so the archives are searched as a group.
+add_library(zkv_library INTERFACE)
+target_link_libraries(zkv_library INTERFACE "$<LINK_GROUP:RESCAN,zkv_part,zkv_support,zkv_glue,zkv_unicode>")
+target_include_directories(zkv_library INTERFACE
+  ${PROJECT_SOURCE_DIR}/SDK/Includes ${PROJECT_SOURCE_DIR}/Utility ${PROJECT_SOURCE_DIR}/Plugins/MacOSX)
 
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
   set(ZKV_INTERPRETER "/lib/ld-linux-aarch64.so.1")
@@ -37,7 +28,11 @@ endif()
 add_library(zkv_shared SHARED ${ZKV_PROGRAM_ENTRY})
 target_compile_definitions(zkv_shared PRIVATE ZKV_INTERPRETER="${ZKV_INTERPRETER}")
 target_compile_options(zkv_shared PRIVATE -fvisibility=hidden)
-target_link_libraries(zkv_shared PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,zkv_plugin>")
+target_link_libraries(zkv_shared PRIVATE zkv_contract
+  "$<LINK_LIBRARY:WHOLE_ARCHIVE,zkv_part,zkv_support,zkv_glue,zkv_unicode>")
+# Every object of every layer, also where a layer names the one below it.
+set_target_properties(zkv_shared PROPERTIES
+  LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,zkv_part,zkv_support,zkv_glue,zkv_unicode")
 target_link_options(zkv_shared PRIVATE
   -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map
   -Wl,-e,libEntry

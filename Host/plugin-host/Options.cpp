@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "Gates.h"
+
 namespace plugin_host {
 
 const char *const kUsage = "usage: plugin-host [OPTION]... PLUGIN";
@@ -50,13 +52,6 @@ const char *const kHelp =
 const char *const kToolVersion = "plugin-host 1.2";
 
 const char *const kTryHelp = "Try 'plugin-host --help' for more information.";
-
-const std::vector<double> &gateVersions() {
-  static const std::vector<double> gates = {0.0,     2010.028, 2010.029, 2011.99, 2012.0,  2012.99, 2013.0,
-                                            2013.02, 2013.03,  2013.04,  2019.01, 2019.02, 2020.01, 2020.02,
-                                            2020.99, 2021.0,   2021.02,  2021.03, 2999.99, 3000.0};
-  return gates;
-}
 
 std::optional<double> parseHostVersion(const std::string &text) {
   // Digits, then at most three fraction digits: the gate 2010.029 has three.

@@ -36,10 +36,6 @@ extern const char *const kToolVersion;
 // The second line of every usage error.
 extern const char *const kTryHelp;
 
-// The host versions where the registration layer's behaviour changes, each
-// with the value just below it: what "--versions gates" runs.
-const std::vector<double> &gateVersions();
-
 // A host version as written: a non-negative decimal ("2020.02", "0", "2010.029").
 std::optional<double> parseHostVersion(const std::string &text);
 

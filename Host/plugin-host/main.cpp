@@ -12,10 +12,12 @@
 #include "CallCommand.h"
 #include "Document.h"
 #include "Expression.h"
+#include "Gates.h"
 #include "HtmlReport.h"
 #include "MarkdownReport.h"
 #include "Options.h"
 #include "Plural.h"
+#include "REALplugin.h"
 #include "Startup.h"
 #include "Strict.h"
 #include "Supervisor.h"
@@ -124,8 +126,9 @@ int supervised(const Options &options, const std::function<int()> &run) {
 
 int toolVersion() {
   std::cout << plugin_host::kToolVersion << " (JSON schema " << plugin_host::kSchemaVersion << ")\n"
-            << "Emulates any host version (--host-version, default 2023.05): record versions 9 to 13;\n"
-            << "gates: 0.0, 2010.029, 2012.0, 2013.0, 2013.03, 2013.04, 2019.02, 2020.02, 2021.0, 2021.03, 3000.0\n";
+            << "Emulates any host version (--host-version, default 2023.05): record versions " << kOldestRecordVersion
+            << " to " << NewestRecordVersion() << ";\n"
+            << "gates: " << plugin_host::gateList() << '\n';
   return 0;
 }
 

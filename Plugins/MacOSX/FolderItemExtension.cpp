@@ -4,7 +4,7 @@
 
 #include "MacOSXDefinitions.h"
 #include "rbDebug.h"
-#include "rbPath.h"
+#include "rbcfileutil.h"
 
 namespace {
 
@@ -46,13 +46,13 @@ REALclassDefinition gDefinition;
 // Hosts from 2013.0 have NativePath themselves, and hosts from 2019.02 up to
 // 3000.0 lack AbsolutePath, which takes the fifth slot; 3000.0 gets all six.
 void FitToHost(REALclassDefinition &definition, double hostVersion) {
-  if (hostVersion >= 3000.0) {
+  if (hostVersion >= kHostDirectRegistration) {
     definition.methodCount = 6;
-  } else if (hostVersion >= 2019.02) {
+  } else if (hostVersion >= kHostAbsolutePathGone) {
     definition.methodCount = 5;
     definition.methods[kNativePathSlot].declaration = definition.methods[kAbsolutePathSlot].declaration;
     definition.methods[kNativePathSlot].function = definition.methods[kAbsolutePathSlot].function;
-  } else if (hostVersion >= 2013.0) {
+  } else if (hostVersion >= kHostNativePath) {
     definition.methodCount = 4;
   } else {
     definition.methodCount = 5;

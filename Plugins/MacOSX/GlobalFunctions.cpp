@@ -65,7 +65,7 @@ constexpr uint32_t kConsoleSafe = REALconsoleSafe;
 constexpr uint32_t kDesktop = REALTargetDesktop;
 // Desktop with the two bits of its group that hosts before 2020.02 do not
 // know; the registration layer turns it into console-safe there.
-constexpr uint32_t kDesktopGroup = 0x308;
+constexpr uint32_t kDesktopGroup = REALTargetDesktopGroup;
 
 REALattribute gDeprecated[] = {{"Deprecated", ""}};
 
@@ -101,7 +101,6 @@ const REALmethodDefinition kGlobalMethods[] = {
     {Handler(NewFolderItemFromAbsolutePathZKV), nullptr,
      "NewFolderItemFromAbsolutePathZKV(AbsolutePath as string) as FolderItem", kConsoleSafe},
 };
-static_assert(std::size(kGlobalMethods) == 22);
 
 REALmethodDefinition gGlobalMethods[std::size(kGlobalMethods)];
 

@@ -28,6 +28,9 @@ T *Fresh(T (&live)[N], const T (&written)[N]) {
   return live;
 }
 
+// The flags of the part's properties: runtime-only, for every target (0x6).
+constexpr uint32_t kPropertyFlags = REALpropRuntimeOnly | REALconsoleSafe;
+
 enum class Access { ReadOnly, ReadWrite };
 
 // A property the host reads (and writes, if it may) straight from the
@@ -60,7 +63,12 @@ REALclassDefinition *DesktopWindowExtensionDefinition();
 // Fitted to the host version: which of its six entries are registered.
 REALclassDefinition *FolderItemExtensionDefinition();
 
-// --- The 22 global functions, in registration order ---
+// --- The global functions, in registration order ---
+
+// How many there are, declared once: README's "What it registers" states it,
+// and tests/part fails, naming README's recipe, when the list in
+// GlobalFunctions.cpp holds another number.
+constexpr size_t kGlobalFunctionCount = 22;
 
 std::span<REALmethodDefinition> GlobalMethodDefinitions();
 

@@ -35,8 +35,7 @@ const PartDefinition kPartDefinitions[] = {
     {RegisterAs::ClassExtension, WindowExtensionDefinition},
     {RegisterAs::ClassExtension, FolderItemExtensionDefinition},
     {RegisterAs::GlobalMethods, nullptr, GlobalMethodDefinitions},
-    // DesktopWindow is the desktop window class from host 2021.03 on.
-    {RegisterAs::ClassExtension, DesktopWindowExtensionDefinition, nullptr, 2021.03},
+    {RegisterAs::ClassExtension, DesktopWindowExtensionDefinition, nullptr, kHostDesktopWindow},
 };
 
 void Register(const PartDefinition &definition) {

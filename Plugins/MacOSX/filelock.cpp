@@ -27,8 +27,6 @@ void PermissionsDestructor(REALobject instance) {
 
 int64_t RBSetPermissions(REALobject, bool) { return -1; }
 
-constexpr uint32_t kPropertyFlags = 0x6;
-
 REALproperty ReadWrite(const char *name, intptr_t offset) {
   return InstanceProperty(name, "Integer", kPropertyFlags, offset, Access::ReadWrite);
 }

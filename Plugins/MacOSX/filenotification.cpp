@@ -36,10 +36,10 @@ void FileNotificationNotifyByPath(REALobject instance, REALstring) { Fail(instan
 void FileNotificationNotifyAll(REALobject instance) { Fail(instance); }
 
 constexpr uint32_t kDesktop = REALTargetDesktop;
-constexpr uint32_t kPropertyFlags = 0x202;
+constexpr uint32_t kDesktopPropertyFlags = REALpropRuntimeOnly | REALTargetDesktop;
 
 REALproperty ReadWrite(const char *name, intptr_t offset) {
-  return InstanceProperty(name, "Integer", kPropertyFlags, offset, Access::ReadWrite);
+  return InstanceProperty(name, "Integer", kDesktopPropertyFlags, offset, Access::ReadWrite);
 }
 
 const REALproperty kProperties[] = {

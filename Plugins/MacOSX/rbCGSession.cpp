@@ -28,8 +28,6 @@ void CGSessionClose(REALobject instance) {
   data->UserName = nullptr;
 }
 
-constexpr uint32_t kPropertyFlags = 0x6;
-
 REALproperty ReadOnly(const char *name, const char *type, intptr_t offset) {
   return InstanceProperty(name, type, kPropertyFlags, offset, Access::ReadOnly);
 }

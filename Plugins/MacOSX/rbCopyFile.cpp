@@ -77,8 +77,6 @@ int64_t getBytesCopied(REALobject, intptr_t) { return -1; }
 bool getWasCloned(REALobject, intptr_t) { return false; }
 REALstring getXAttrName(REALobject, intptr_t) { return nullptr; }
 
-constexpr uint32_t kPropertyFlags = 0x6;
-
 const REALproperty kProperties[] = {
     {nullptr, "BytesCopied", "Int64", kPropertyFlags, Handler(getBytesCopied), nullptr, 0},
     {nullptr, "WasCloned", "Boolean", kPropertyFlags, Handler(getWasCloned), nullptr, 0},

@@ -58,8 +58,6 @@ REALobject GetMemoryStatistics() {
   return instance;
 }
 
-constexpr uint32_t kPropertyFlags = 0x6;
-
 REALproperty Property(const char *name, intptr_t offset) {
   return InstanceProperty(name, "Integer", kPropertyFlags, offset, Access::ReadOnly);
 }

@@ -173,6 +173,9 @@ constexpr uint32_t REALpropRuntimeOnly = REALTargetRuntimeOnly;
 constexpr uint32_t REALconsoleSafe = REALTargetAll;
 constexpr uint32_t REALconsoleOnly = REALTargetConsole;
 constexpr uint32_t REALwebOnly = REALTargetWeb;
+// The library's name for the desktop target group (desktop, web and
+// console, 0x308), which hosts before kHostDesktopGroup do not know.
+constexpr uint32_t REALTargetDesktopGroup = REALTargetDesktop | REALTargetWeb | REALTargetConsole;
 
 // Scope bits of methods, properties, constants, structures and enums.
 constexpr uint32_t REALScopeGlobal = 0x10;
@@ -680,6 +683,8 @@ ZKV_EXPORT void PluginEntry(void);
 
 // ---------------------------------------------------------------------------
 // Start-up values, fixed by REALPluginMain.
+
+#include "REALhostVersions.h"
 
 // The host version, e.g. 2019.02; 0.0 when the host does not tell it.
 double REALHostVersion();

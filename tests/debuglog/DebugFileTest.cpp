@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "PluginFixture.h"
-#include "rbclassutil_start.h"
 
 namespace {
 
@@ -57,11 +56,11 @@ class DebugFileTest : public testing::Test {
   std::string varTmpFile = "/var/tmp/zkvdebug " + part + ".txt";
   std::string relativeFile = "zkvdebug " + part + ".txt";
 
-  void SetUp() override { gpartname = part.c_str(); }
+  void SetUp() override { SetLogPartName(part.c_str()); }
   void TearDown() override {
     CloseDebugFile();
     for (const std::string &f : {tmpFile, varTmpFile, relativeFile}) unlink(f.c_str());
-    gpartname = nullptr;
+    SetLogPartName(nullptr);
   }
   // The first candidate holds content, or does not exist for null.
   void Prepare(const char *content) {
@@ -142,7 +141,7 @@ void InScratchDirectory(const std::function<void()> &fn) {
 
 TEST_F(DebugFileTest, LaterCandidatesAreRelativeToTheWorkingDirectory) {
   // A part name with a folder in it makes the /tmp and /var/tmp candidates fail.
-  gpartname = "part/x";
+  SetLogPartName("part/x");
   InScratchDirectory([] {
     ASSERT_EQ(mkdir("zkvdebug part", 0700), 0);
     OpenDebugFile();
@@ -161,7 +160,7 @@ TEST_F(DebugFileTest, LaterCandidatesAreRelativeToTheWorkingDirectory) {
 }
 
 TEST_F(DebugFileTest, NoCandidateOpensGivesOneLineWithTheLastPath) {
-  gpartname = "no-such-dir/x";
+  SetLogPartName("no-such-dir/x");
   EXPECT_THAT(LogLines([] {
                 OpenDebugFile();
                 LogMessageX("still on stderr");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "mymemory.h"
+#include "rbGuards.h"
 
 namespace {
 

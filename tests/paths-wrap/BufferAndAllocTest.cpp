@@ -8,6 +8,7 @@
 #include "PathsTestSupport.h"
 #include "mymemory.h"
 #include "rbPath.h"
+#include "rbFileStream.h"
 #include "rbcfileutil.h"
 
 namespace {

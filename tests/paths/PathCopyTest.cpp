@@ -5,6 +5,7 @@
 
 #include "PathsTestSupport.h"
 #include "mymemory.h"
+#include "rbFileStream.h"
 #include "rbPath.h"
 #include "rbcfileutil.h"
 

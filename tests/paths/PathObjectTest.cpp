@@ -2,6 +2,7 @@
 // ways to read a folder item's path.
 #include "PathsTestSupport.h"
 #include "rbPath.h"
+#include "rbcfileutil.h"
 
 namespace paths_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "PathsTestSupport.h"
-#include "rbcfileutil.h"
+#include "rbFileStream.h"
 
 namespace paths_test {
 namespace {

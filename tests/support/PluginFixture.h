@@ -14,6 +14,7 @@
 #include "REALplugin.h"
 #include "StandinHost.h"
 #include "rbDebug.h"
+#include "rbGuards.h"
 
 namespace zkv_test {
 

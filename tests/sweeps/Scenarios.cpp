@@ -8,6 +8,8 @@
 #include "rbData.h"
 #include "rbDebug.h"
 #include "rbException.h"
+#include "rbFileStream.h"
+#include "rbGuards.h"
 #include "rbPath.h"
 #include "rbText.h"
 #include "rbcfileutil.h"

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "TextTestSupport.h"
+#include "rbDebugText.h"
+#include "rbOSType.h"
 #include "rbUtil.h"
 
 namespace {

@@ -1,0 +1,16 @@
+// The host versions plugin-host runs at for "--versions gates" and names in
+// --version, both from the contract's one list of gates (REALhostVersions.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plugin_host {
+
+// 0.0 and every gate with the version just below it, ascending, each once.
+const std::vector<double> &gateVersions();
+
+// "0.0, 2010.029, 2012.0, ...": 0.0 and each gate as written, ascending.
+std::string gateList();
+
+}  // namespace plugin_host

@@ -1,0 +1,58 @@
+// The host versions at which the host's side of the contract changes, written
+// once: the library's gates, the record version each host version reads, and
+// plugin-host's list of versions to run at (each gate and the version just
+// below it) all come from this list, so a gate is added in one line.
+//
+// Included by REALplugin.h.
+#pragma once
+
+#include <cstdint>
+
+// X(Name, version, record): hosts from version on have what Name says. A
+// record above 0 is the record version hosts from there read. Versions are
+// written as the host writes them: plugin-host also runs the version one
+// step of the last written decimal below (at least 0.01), 2010.028 below
+// 2010.029, 2011.99 below 2012.0. Several names may share a version.
+#define ZKV_HOST_VERSION_GATES(X)                                                                        \
+  /* Definitions marked console-safe become console-safe (older hosts ignore the mark). */               \
+  X(kHostConsoleSafeMark, 2010.029, 0)                                                                   \
+  /* REALBuildStringWithEncoding; UTF-16 is built by the host. */                                        \
+  X(kHostEncodedStringBuild, 2012.0, 10)                                                                 \
+  /* Class extensions and global functions are registered as modules the library builds. */              \
+  X(kHostModuleBuilding, 2013.0, 11)                                                                     \
+  /* UTF-32 is built by the host; FolderItem has NativePath and path mode 3. */                          \
+  X(kHostUTF32StringBuild, 2013.0, 0)                                                                    \
+  X(kHostNativePath, 2013.0, 0)                                                                          \
+  X(kHostRecordVersion12, 2013.03, 12)                                                                   \
+  X(kHostRecordVersion13, 2013.04, 13)                                                                   \
+  /* FolderItem lacks AbsolutePath (up to 3000.0): the library registers it in NativePath's slot. */   \
+  X(kHostAbsolutePathGone, 2019.02, 0)                                                                   \
+  /* The desktop target group and iOS-only classes. */                                                   \
+  X(kHostDesktopGroup, 2020.02, 0)                                                                       \
+  /* Arrays laid out wide. */                                                                            \
+  X(kHostWideArrays, 2021.0, 0)                                                                          \
+  /* The DesktopWindow class. */                                                                         \
+  X(kHostDesktopWindow, 2021.03, 0)                                                                      \
+  /* Class extensions and global functions registered directly again; all six FolderItem methods. */  \
+  X(kHostDirectRegistration, 3000.0, 0)
+
+#define ZKV_HOST_VERSION_CONSTANT(Name, version, record) constexpr double Name = version;
+ZKV_HOST_VERSION_GATES(ZKV_HOST_VERSION_CONSTANT)
+#undef ZKV_HOST_VERSION_CONSTANT
+
+// The record version of a host older than every gate, or one that does not
+// tell its version.
+constexpr int32_t kOldestRecordVersion = 9;
+
+// The newest record layout the host version understands.
+constexpr int32_t RecordVersionFor(double hostVersion) {
+  int32_t record = kOldestRecordVersion;
+#define ZKV_RECORD_STEP(Name, version, stepRecord) \
+  if ((stepRecord) > record && hostVersion >= (version)) record = (stepRecord);
+  ZKV_HOST_VERSION_GATES(ZKV_RECORD_STEP)
+#undef ZKV_RECORD_STEP
+  return record;
+}
+
+// The newest record version any host reads.
+constexpr int32_t NewestRecordVersion() { return RecordVersionFor(1.0e300); }
