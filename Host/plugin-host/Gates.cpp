@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "REALplugin.h"
 
@@ -20,17 +18,15 @@ std::vector<std::string> gateTexts() {
   return texts;
 }
 
-// One step of the last written decimal below the gate, at least 0.01, read
-// back from its text so that it is the double the literal would be.
+// One step of the last written decimal below the gate, at least 0.01. Both
+// operands of the division are exact, so the quotient is the double nearest
+// the decimal: the one its literal would be.
 double justBelow(const std::string &gate) {
   const size_t point = gate.find('.');
   const int decimals = std::max(2, point == std::string::npos ? 0 : static_cast<int>(gate.size() - point - 1));
   const double scale = std::pow(10.0, decimals);
   const long long steps = std::llround(std::strtod(gate.c_str(), nullptr) * scale) - 1;
-  char text[48];
-  std::snprintf(text, sizeof text, "%lld.%0*lld", steps / static_cast<long long>(scale), decimals,
-                steps % static_cast<long long>(scale));
-  return std::strtod(text, nullptr);
+  return static_cast<double>(steps) / scale;
 }
 
 void sortUnique(std::vector<double> &versions) {
