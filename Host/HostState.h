@@ -238,9 +238,6 @@ bool sameName(std::string_view a, std::string_view b);
 // --- Record checks at registration (RecordChecks.cpp) ---
 // Each records "registration: <label> ..." violations; label names the
 // record ("class Foo", "module Bar").
-// The record versions a host knows.
-constexpr uint32_t kOldestRecordVersion = 9;
-constexpr uint32_t kNewestRecordVersion = 15;
 void checkClassRecord(const std::string &label, const REALclassDefinition &d);
 void checkControlRecord(const std::string &label, const REALcontrol &d);
 void checkModuleRecord(const std::string &label, const REALmoduleDefinition &d);
@@ -248,7 +245,8 @@ void checkInterfaceRecord(const std::string &label, const REALinterfaceDefinitio
 void checkMethods(const std::string &label, const REALmethodDefinition *list, size_t count, const char *countField);
 // One method record (label empty for a global method).
 void checkMethod(const std::string &label, const REALmethodDefinition &m);
-// The record's version against the one "RegisterPluginVersion" announced.
+// The record's version against the one "RegisterPluginVersion" announced; a
+// version outside the known layouts (9 to 15) is refused.
 void checkRecordVersion(const std::string &label, uint32_t version);
 
 // --- Quarantine (Poison.cpp) ---

@@ -81,13 +81,6 @@ void checkEventInstances(const std::string &label, const REALeventInstance *list
   listPresent(label, list, count, "eventInstanceCount");
 }
 
-// The first record version of the fields that depend on it: a host reads
-// only the fields of the version a record carries.
-constexpr uint32_t kAttributesSince = 10;
-constexpr uint32_t kDelegatesSince = 11;
-constexpr uint32_t kControlSharedMembersSince = 11;
-constexpr uint32_t kNestedMembersSince = 13;
-
 // The members a class, class extension and control share, as far as the
 // record's version has them.
 template <typename D>
@@ -96,13 +89,13 @@ void checkClassMembers(const std::string &label, const D &d, bool sharedMembers)
   checkMethods(label, d.methods, d.methodCount, "methodCount");
   checkEach(label, d.events, d.eventCount, "eventCount", "event", &REALevent::declaration);
   checkEventInstances(label, d.eventInstances, d.eventInstanceCount);
-  if (d.version >= kAttributesSince) checkAttributes(label, d.attributes, d.attributeCount);
+  if (d.version >= kRecordAttributesSince) checkAttributes(label, d.attributes, d.attributeCount);
   checkEach(label, d.constants, d.constantCount, "constantCount", "constant", &REALconstant::declaration);
   if (sharedMembers) {
     checkProperties(label, d.sharedProperties, d.sharedPropertyCount, "sharedPropertyCount", Owner::Shared);
     checkMethods(label, d.sharedMethods, d.sharedMethodCount, "sharedMethodCount");
   }
-  if (d.version < kDelegatesSince) return;
+  if (d.version < kRecordDelegatesSince) return;
   checkEach(label, d.delegates, d.delegateCount, "delegateCount", "delegate", &REALdelegate::declaration);
   checkFielded(label, d.enums, d.enumCount, "enumCount", "enum");
 }
@@ -135,7 +128,7 @@ void checkMethod(const std::string &label, const REALmethodDefinition &m) {
 }
 
 void checkRecordVersion(const std::string &label, uint32_t version) {
-  if (version < kOldestRecordVersion || version > kNewestRecordVersion) {
+  if (version < static_cast<uint32_t>(kOldestRecordVersion) || version > kCurrentREALControlVersion) {
     // The host cannot know which fields such a record has.
     fault(label, "has version " + std::to_string(version) + ", which no host knows.");
     return;
@@ -159,7 +152,7 @@ void checkClassRecord(const std::string &label, const REALclassDefinition &d) {
 
 void checkControlRecord(const std::string &label, const REALcontrol &d) {
   checkRecordVersion(label, d.version);
-  checkClassMembers(label, d, d.version >= kControlSharedMembersSince);
+  checkClassMembers(label, d, d.version >= kRecordControlSharedMembersSince);
 }
 
 void checkModuleRecord(const std::string &label, const REALmoduleDefinition &d) {
@@ -170,9 +163,9 @@ void checkModuleRecord(const std::string &label, const REALmoduleDefinition &d) 
   checkFielded(label, d.structures, d.structureCount, "structureCount", "structure");
   checkFielded(label, d.enums, d.enumCount, "enumCount", "enum");
   checkAttributes(label, d.attributes, d.attributeCount);
-  if (d.version >= kDelegatesSince)
+  if (d.version >= kRecordDelegatesSince)
     checkEach(label, d.delegates, d.delegateCount, "delegateCount", "delegate", &REALdelegate::declaration);
-  if (d.version < kNestedMembersSince) return;
+  if (d.version < kRecordNestedMembersSince) return;
   checkRecordPointers(label, d.classes, d.classesCount, "classesCount", "class", checkClassRecord);
   if (listPresent(label, d.interfaces, d.interfaceCount, "interfaceCount"))
     for (size_t i = 0; i < d.interfaceCount; ++i)

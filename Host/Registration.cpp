@@ -11,7 +11,7 @@ namespace standin {
 namespace {
 
 // What the library's database wrappers accept.
-constexpr int32_t kCursorVersion = 15;
+constexpr uint32_t kCursorVersion = kCurrentREALControlVersion;
 
 std::string text(const char *s) { return s ? s : ""; }
 
@@ -54,7 +54,7 @@ std::unique_ptr<ClassInfo> classFrom(const REALcontrol &d) {
     c->constructor = reinterpret_cast<REALproc>(d.behaviour->constructorFunction);
     c->destructor = reinterpret_cast<REALproc>(d.behaviour->destructorFunction);
   }
-  if (d.version >= 11) {
+  if (d.version >= kRecordControlSharedMembersSince) {
     c->sharedMethods = d.sharedMethods;
     c->sharedMethodCount = d.sharedMethodCount;
     c->sharedProperties = d.sharedProperties;

@@ -667,6 +667,13 @@ struct REALtextData {
   const char *encoding;  // the name of the data's encoding
 };
 
+// The record version that introduced the fields marked "since" above: a
+// host reads them only from a record stamped with it or later.
+constexpr uint32_t kRecordAttributesSince = 10;
+constexpr uint32_t kRecordDelegatesSince = 11;  // and the enums
+constexpr uint32_t kRecordControlSharedMembersSince = 11;
+constexpr uint32_t kRecordNestedMembersSince = 13;  // a module's classes, interfaces, modules, controls
+
 #include "REALrecordLayouts.h"
 
 // ---------------------------------------------------------------------------
