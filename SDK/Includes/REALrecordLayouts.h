@@ -99,12 +99,24 @@ ZKV_AT(REALcontrolBehaviour, redrawFunction, 16); ZKV_AT(REALcontrolBehaviour, c
 ZKV_AT(REALcontrolBehaviour, stateChangedFunction, 152); ZKV_AT(REALcontrolBehaviour, controlHandleGetter, 168);
 ZKV_AT(REALcontrolBehaviour, redrawWithRectsFunction, 216); ZKV_AT(REALcontrolBehaviour, unfilteredKeyDownFunction, 224);
 ZKV_AT(REALcontrolBehaviour, scaleFactorChangedFunction, 232); ZKV_AT(REALcontrolBehaviour, reserved3, 248);
+ZKV_AT(REALcontrolBehaviour, mouseDragFunction, 32); ZKV_AT(REALcontrolBehaviour, mouseUpFunction, 40);
+ZKV_AT(REALcontrolBehaviour, gainedFocusFunction, 48); ZKV_AT(REALcontrolBehaviour, lostFocusFunction, 56);
+ZKV_AT(REALcontrolBehaviour, keyDownFunction, 64); ZKV_AT(REALcontrolBehaviour, openFunction, 72);
+ZKV_AT(REALcontrolBehaviour, closeFunction, 80); ZKV_AT(REALcontrolBehaviour, backgroundIdleFunction, 88);
+ZKV_AT(REALcontrolBehaviour, drawOffscreenFunction, 96); ZKV_AT(REALcontrolBehaviour, setSpecialBackground, 104);
+ZKV_AT(REALcontrolBehaviour, constantChanging, 112); ZKV_AT(REALcontrolBehaviour, droppedNewInstance, 120);
+ZKV_AT(REALcontrolBehaviour, mouseEnterFunction, 128); ZKV_AT(REALcontrolBehaviour, mouseExitFunction, 136);
+ZKV_AT(REALcontrolBehaviour, mouseMoveFunction, 144); ZKV_AT(REALcontrolBehaviour, actionEventFunction, 160);
+ZKV_AT(REALcontrolBehaviour, mouseWheelFunction, 176); ZKV_AT(REALcontrolBehaviour, enableMenuItemsFunction, 184);
+ZKV_AT(REALcontrolBehaviour, menuItemActionFunction, 192); ZKV_AT(REALcontrolBehaviour, controlAcceptFocus, 200);
+ZKV_AT(REALcontrolBehaviour, keyUpFunction, 208); ZKV_AT(REALcontrolBehaviour, reserved2, 240);
 
 ZKV_SIZE(REALmobileControlBehaviour, 136, 8);
 ZKV_AT(REALmobileControlBehaviour, constructorFunction, 0); ZKV_AT(REALmobileControlBehaviour, destructorFunction, 8);
 ZKV_AT(REALmobileControlBehaviour, controlHandleGetter, 16); ZKV_AT(REALmobileControlBehaviour, redrawFunction, 24);
 ZKV_AT(REALmobileControlBehaviour, pointerDownFunction, 32); ZKV_AT(REALmobileControlBehaviour, pointerDragFunction, 48);
 ZKV_AT(REALmobileControlBehaviour, reserved1, 56); ZKV_AT(REALmobileControlBehaviour, reserved10, 128);
+ZKV_AT(REALmobileControlBehaviour, pointerUpFunction, 40); ZKV_AT(REALmobileControlBehaviour, reserved5, 88);
 
 #define ZKV_CONTROL_LAYOUT(Record)                                                                                 \
   ZKV_SIZE(Record, 232, 8);                                                                                        \
@@ -131,6 +143,15 @@ ZKV_AT(REALdbEngineDefinition, getTableSchemaCursor, 16); ZKV_AT(REALdbEngineDef
 ZKV_AT(REALdbEngineDefinition, getLastErrorCode, 96); ZKV_AT(REALdbEngineDefinition, getSupportedTypes, 136);
 ZKV_AT(REALdbEngineDefinition, alterColumnConstraint, 184); ZKV_AT(REALdbEngineDefinition, PrepareStatement, 192);
 ZKV_AT(REALdbEngineDefinition, ExecuteSQL, 200); ZKV_AT(REALdbEngineDefinition, unused4, 208);
+ZKV_AT(REALdbEngineDefinition, getFieldSchemaCursor, 24); ZKV_AT(REALdbEngineDefinition, directSQLSelect, 32);
+ZKV_AT(REALdbEngineDefinition, directSQLExecute, 40); ZKV_AT(REALdbEngineDefinition, createTable, 48);
+ZKV_AT(REALdbEngineDefinition, addTableRecord, 56); ZKV_AT(REALdbEngineDefinition, updateFields, 72);
+ZKV_AT(REALdbEngineDefinition, addTableColumn, 80); ZKV_AT(REALdbEngineDefinition, getDatabaseIndexes, 88);
+ZKV_AT(REALdbEngineDefinition, getLastErrorString, 104); ZKV_AT(REALdbEngineDefinition, commit, 112);
+ZKV_AT(REALdbEngineDefinition, rollback, 120); ZKV_AT(REALdbEngineDefinition, BeginTransaction, 128);
+ZKV_AT(REALdbEngineDefinition, dropTable, 144); ZKV_AT(REALdbEngineDefinition, dropColumn, 152);
+ZKV_AT(REALdbEngineDefinition, alterTableName, 160); ZKV_AT(REALdbEngineDefinition, alterColumnName, 168);
+ZKV_AT(REALdbEngineDefinition, alterColumnType, 176);
 
 ZKV_SIZE(REALdbCursorDefinition, 168, 8);
 ZKV_AT(REALdbCursorDefinition, version, 0); ZKV_AT(REALdbCursorDefinition, forSystemUse, 8);
@@ -139,6 +160,11 @@ ZKV_AT(REALdbCursorDefinition, cursorColumnValue, 48); ZKV_AT(REALdbCursorDefini
 ZKV_AT(REALdbCursorDefinition, cursorUpdate, 96); ZKV_AT(REALdbCursorDefinition, cursorColumnType, 136);
 ZKV_AT(REALdbCursorDefinition, CursorIsBOF, 144); ZKV_AT(REALdbCursorDefinition, CursorIsEOF, 152);
 ZKV_AT(REALdbCursorDefinition, dummy10, 160);
+ZKV_AT(REALdbCursorDefinition, cursorColumnName, 32); ZKV_AT(REALdbCursorDefinition, cursorRowCount, 40);
+ZKV_AT(REALdbCursorDefinition, cursorReleaseValue, 56); ZKV_AT(REALdbCursorDefinition, cursorDelete, 72);
+ZKV_AT(REALdbCursorDefinition, cursorDeleteAll, 80); ZKV_AT(REALdbCursorDefinition, cursorFieldKey, 88);
+ZKV_AT(REALdbCursorDefinition, cursorEdit, 104); ZKV_AT(REALdbCursorDefinition, cursorPrevRow, 112);
+ZKV_AT(REALdbCursorDefinition, cursorFirstRow, 120); ZKV_AT(REALdbCursorDefinition, cursorLastRow, 128);
 
 ZKV_SIZE(REALnewColumn, 40, 8);
 ZKV_AT(REALnewColumn, nextColumn, 0); ZKV_AT(REALnewColumn, columnName, 8); ZKV_AT(REALnewColumn, columnType, 16);
@@ -179,6 +205,7 @@ ZKV_SIZE(dbTime, 6, 2);
 ZKV_AT(dbTime, hour, 0); ZKV_AT(dbTime, minute, 2); ZKV_AT(dbTime, second, 4);
 ZKV_SIZE(dbTimeStamp, 12, 2);
 ZKV_AT(dbTimeStamp, year, 0); ZKV_AT(dbTimeStamp, day, 4); ZKV_AT(dbTimeStamp, hour, 6); ZKV_AT(dbTimeStamp, second, 10);
+ZKV_AT(dbTimeStamp, month, 2); ZKV_AT(dbTimeStamp, minute, 8);
 
 ZKV_SIZE(REALstringData, 40, 8);
 ZKV_AT(REALstringData, data, 0); ZKV_AT(REALstringData, length, 8); ZKV_AT(REALstringData, encoding, 16);
