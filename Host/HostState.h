@@ -63,7 +63,17 @@ struct ClassInfo : REALclassRefStruct {
   size_t sharedMethodCount = 0;
   REALproperty *sharedProperties = nullptr;
   size_t sharedPropertyCount = 0;
+  REALevent *events = nullptr;
+  size_t eventCount = 0;
+  REALeventInstance *eventInstances = nullptr;
+  size_t eventInstanceCount = 0;
+  REALconstant *constants = nullptr;
+  size_t constantCount = 0;
   std::vector<NativeMethod> nativeMethods;
+  // The record it was registered from (null for a framework class), and the
+  // version that record carried: the fields above were read as it says.
+  const void *record = nullptr;
+  uint32_t recordVersion = 0;
 };
 
 // Element storage of an array.
@@ -110,10 +120,26 @@ struct DataRec {
   std::string encodingName;                 // text data only
 };
 
-// A class extension or module as registered.
+// A class extension as registered: its members read as its record's stamp
+// says.
 struct ExtensionRec {
   std::string className;
   const REALclassDefinition *definition;
+  ClassInfo members;
+};
+
+// A module as registered (nested ones under their dotted names), its
+// members read as its record's stamp says.
+struct ModuleRec {
+  std::string name;
+  const REALmoduleDefinition *definition = nullptr;
+  uint32_t recordVersion = 0;
+  REALmethodDefinition *methods = nullptr;
+  size_t methodCount = 0;
+  REALproperty *properties = nullptr;
+  size_t propertyCount = 0;
+  REALconstant *constants = nullptr;
+  size_t constantCount = 0;
 };
 
 // The exceptions of one thread: one slot per running
@@ -139,14 +165,18 @@ struct State {
   std::unordered_map<const void *, std::unique_ptr<DataRec>> textData;
   std::vector<std::unique_ptr<ClassInfo>> classes;
   std::vector<ExtensionRec> extensions;
-  std::vector<const REALmoduleDefinition *> modules;
+  std::vector<std::unique_ptr<ModuleRec>> modules;
   std::vector<const REALmethodDefinition *> globalMethods;
   std::vector<Registration> registrations;
   std::vector<std::string> violations;
   // Every name the resolver was asked for since reset.
   std::set<std::string> askedEntries;
-  // The record version "RegisterPluginVersion" announced; records must carry it.
+  // The record version "RegisterPluginVersion" announced (recorded: each
+  // record is read by its own stamp).
   std::optional<int32_t> pluginVersion;
+  // What the host noticed that is no fault: the plug-in's choices a host
+  // version would not ask for.
+  std::vector<std::string> notes;
   std::map<std::thread::id, ThreadExceptions> exceptions;
   int yields = 0;
   std::vector<FolderItemCall> folderItemCalls;
@@ -245,9 +275,10 @@ void checkInterfaceRecord(const std::string &label, const REALinterfaceDefinitio
 void checkMethods(const std::string &label, const REALmethodDefinition *list, size_t count, const char *countField);
 // One method record (label empty for a global method).
 void checkMethod(const std::string &label, const REALmethodDefinition &m);
-// The record's version against the one "RegisterPluginVersion" announced; a
-// version outside the known layouts (9 to 15) is refused.
-void checkRecordVersion(const std::string &label, uint32_t version);
+// A record stamped with a version outside the known layouts (1 to 15) is
+// refused: no host knows which fields it has. Any known stamp is read as it
+// says, whatever "RegisterPluginVersion" announced.
+bool checkRecordVersion(const std::string &label, uint32_t version);
 
 // --- Quarantine (Poison.cpp) ---
 // Marks memory of a dead handle unreadable in the sanitizer build (no-ops

@@ -53,7 +53,7 @@ Found findProperty(const ClassInfo *c, const char *name) {
     if (REALproperty *p = byName(c->properties, c->propertyCount, name)) return {p, c, false};
     for (const ExtensionRec &e : state().extensions)
       if (sameName(e.className, c->name))
-        if (REALproperty *p = byName(e.definition->properties, e.definition->propertyCount, name)) return {p, c, true};
+        if (REALproperty *p = byName(e.members.properties, e.members.propertyCount, name)) return {p, c, true};
   }
   return {};
 }

@@ -37,6 +37,7 @@ void forgetEverything() {
   s.violations.clear();
   s.askedEntries.clear();
   s.pluginVersion.reset();
+  s.notes.clear();
   clearExceptions();
   s.yields = 0;
   s.folderItemCalls.clear();

@@ -140,6 +140,11 @@ class Host {
 
   // --- Registered API ---
   const std::vector<Registration> &registrations() const;
+  // The record version "RegisterPluginVersion" announced, if it was called.
+  std::optional<int32_t> announcedRecordVersion() const;
+  // What the host noticed that is no fault (a record version this host
+  // version would not call for), one sentence each, since reset.
+  std::vector<std::string> notes() const;
   void clearRegistrations();
   // Forgets the recorded registrations and the API the plug-in registered
   // (its classes, extensions, modules and global methods), so that a test can
