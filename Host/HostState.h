@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "EntryList.h"
 #include "StandinHost.h"
 
 namespace standin {
@@ -150,6 +151,13 @@ struct ThreadExceptions {
   REALobject topPending = nullptr;
 };
 
+// A background task a plug-in registered (never run: no event loop).
+struct BackgroundTask {
+  REALproc proc;
+  uint32_t period;
+  void *data;
+};
+
 // Records live until reset; every map holds its records by pointer, so an
 // address kept across a call into plug-in code survives rehashing, and reset
 // waits until no such call runs.
@@ -169,8 +177,11 @@ struct State {
   std::vector<const REALmethodDefinition *> globalMethods;
   std::vector<Registration> registrations;
   std::vector<std::string> violations;
-  // Every name the resolver was asked for since reset.
+  // Every name the resolver was asked for since reset, and those of them it
+  // has no entry for (listed, deliberately or not yet answered), in the
+  // order first asked.
   std::set<std::string> askedEntries;
+  std::vector<std::string> unanswered;
   // The record version "RegisterPluginVersion" announced (recorded: each
   // record is read by its own stamp).
   std::optional<int32_t> pluginVersion;
@@ -180,6 +191,8 @@ struct State {
   std::map<std::thread::id, ThreadExceptions> exceptions;
   int yields = 0;
   std::vector<FolderItemCall> folderItemCalls;
+  std::map<int32_t, BackgroundTask> tasks;
+  int32_t lastTaskId = 0;
   // Array entry calls by entry name, and the arrays the host holds a
   // reference to itself (HostConfig::arrayHostReference).
   std::map<std::string, int64_t> arrayCalls;
@@ -272,6 +285,8 @@ void checkClassRecord(const std::string &label, const REALclassDefinition &d);
 void checkControlRecord(const std::string &label, const REALcontrol &d);
 void checkModuleRecord(const std::string &label, const REALmoduleDefinition &d);
 void checkInterfaceRecord(const std::string &label, const REALinterfaceDefinition &d);
+// A list of field or member declarations (structures, enumerations).
+void checkFieldList(const std::string &label, const char **fields, size_t count);
 void checkMethods(const std::string &label, const REALmethodDefinition *list, size_t count, const char *countField);
 // One method record (label empty for a global method).
 void checkMethod(const std::string &label, const REALmethodDefinition &m);
@@ -359,9 +374,10 @@ void failedInside(const char *entry);
 void finishEntry(HostLock &lock, const char *entry);
 
 // Runs fn under the host lock (released for every call into plug-in code fn
-// makes); a C++ exception becomes a violation and the fallback result.
+// makes); a C++ exception becomes a violation and the fallback result. The
+// label is checked against the entry lists when it is compiled.
 template <typename R, typename F>
-R guarded(const char *entry, R fallback, F &&fn) {
+R guarded(EntryLabel entry, R fallback, F &&fn) {
   if (faultAt(entry)) return fallback;
   HostLock lock(state().mutex);
   R result = fallback;
@@ -376,7 +392,7 @@ R guarded(const char *entry, R fallback, F &&fn) {
 }
 
 template <typename F>
-void guardedVoid(const char *entry, F &&fn) {
+void guardedVoid(EntryLabel entry, F &&fn) {
   if (faultAt(entry)) return;
   HostLock lock(state().mutex);
   try {

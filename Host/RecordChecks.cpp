@@ -127,6 +127,12 @@ void checkInterfaceMethods(const std::string &label, const REALmethodDefinition 
 
 }  // namespace
 
+void checkFieldList(const std::string &label, const char **fields, size_t count) {
+  if (!listPresent(label, fields, count, "numFields")) return;
+  for (size_t i = 0; i < count; ++i)
+    if (blank(fields[i])) fault(label, "has an empty field at " + std::to_string(i) + ".");
+}
+
 void checkMethods(const std::string &label, const REALmethodDefinition *list, size_t count, const char *countField) {
   if (!listPresent(label, list, count, countField)) return;
   for (size_t i = 0; i < count; ++i) checkMethod(label, list[i]);

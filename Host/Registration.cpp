@@ -274,6 +274,73 @@ void PluginRegisterDBEngine(REALdbEngineDefinition *d) {
   });
 }
 
+void PluginRegisterMobileControl(REALmobileControl *d) {
+  guardedVoid("PluginRegisterMobileControl", [&] {
+    if (!present(d, "PluginRegisterMobileControl")) return;
+    record(Registration::What::MobileControl, d, stampOf(d), text(d->name));
+    d->forSystemUse = static_cast<RBInteger>(kHeaderSize);
+    Stamped<REALmobileControl> r(d);
+    std::string name = label("mobile control", d->name);
+    checkRecordVersion(name, r.version());
+    addClass(controlFrom(*d, text(d->name)));
+  });
+}
+
+// Structures and enumerations registered on their own: global types.
+void PluginRegisterStructure(REALstructure *d) {
+  guardedVoid("PluginRegisterStructure", [&] {
+    if (!present(d, "PluginRegisterStructure")) return;
+    record(Registration::What::Structure, d, 0, text(d->name));
+    if (blank(d->name)) violation("registration: a structure was registered without a name.");
+    checkFieldList(label("structure", d->name), d->fields, d->numFields);
+  });
+}
+
+void PluginRegisterEnum(REALenum *d) {
+  guardedVoid("PluginRegisterEnum", [&] {
+    if (!present(d, "PluginRegisterEnum")) return;
+    record(Registration::What::Enum, d, 0, text(d->name));
+    if (blank(d->name)) violation("registration: an enumeration was registered without a name.");
+    checkFieldList(label("enumeration", d->name), d->fields, d->numFields);
+  });
+}
+
+void PluginRegisterDBTable(REALdbTableDefinition *d) {
+  guardedVoid("PluginRegisterDBTable", [&] {
+    if (!present(d, "PluginRegisterDBTable")) return;
+    record(Registration::What::DBTable, d, static_cast<int32_t>(d->version), "");
+  });
+}
+
+void RegisterDatabaseConnection(REALDatabaseConnectionDefinition *d) {
+  guardedVoid("RegisterDatabaseConnection", [&] {
+    if (!present(d, "RegisterDatabaseConnection")) return;
+    record(Registration::What::DatabaseConnection, d, static_cast<int32_t>(d->mVersion), text(d->mConnectionType));
+  });
+}
+
+// A headless host has no event loop: a task is kept under its id and never run.
+int32_t PluginRegisterBackgroundTask(BackgroundTaskProc proc, uint32_t period, void *data) {
+  return guarded("PluginRegisterBackgroundTask", int32_t(0), [&]() -> int32_t {
+    if (!proc) {
+      violation("PluginRegisterBackgroundTask was given no task.");
+      return 0;
+    }
+    State &s = state();
+    const int32_t id = ++s.lastTaskId;
+    s.tasks[id] = BackgroundTask{proc, period, data};
+    record(Registration::What::BackgroundTask, reinterpret_cast<const void *>(proc), id, "");
+    return id;
+  });
+}
+
+void PluginUnregisterBackgroundTask(int32_t id) {
+  guardedVoid("PluginUnregisterBackgroundTask", [&] {
+    if (state().tasks.erase(id) == 0)
+      violation("PluginUnregisterBackgroundTask was given " + std::to_string(id) + ", a task id the host never gave.");
+  });
+}
+
 double REALGetRBVersion(void) {
   return guarded("REALGetRBVersion", 0.0, [] { return state().config.hostVersion; });
 }
