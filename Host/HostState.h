@@ -87,6 +87,14 @@ struct ArrayRec {
   bool wide = true;      // layout of 2021.0 and above
 };
 
+// What an object of a framework class carries besides its header: each
+// kind owns its values and gives back the references it holds when the
+// object dies (release runs under the host's lock, after the destructors).
+struct Payload {
+  virtual ~Payload() = default;
+  virtual void release() {}
+};
+
 // An object the host made; dead ones stay (quarantined) until reset.
 struct ObjectRec {
   char *memory = nullptr;
@@ -111,6 +119,8 @@ struct ObjectRec {
   std::string text;
   // Array payload.
   std::unique_ptr<ArrayRec> array;
+  // The payload of the framework classes added with the whole entry set.
+  std::unique_ptr<Payload> payload;
 };
 
 // A converted buffer handed out by PluginGetStringData or PluginGetTextData.
