@@ -47,6 +47,7 @@ void addFrameworkClasses(State &s) {
   addFramework(s, "DesktopWindow", "", Builtin::Plain);
   addFramework(s, "Array", "", Builtin::Array);
   addFramework(s, "Variant", "", Builtin::Plain);
+  addFramework(s, "Delegate", "", Builtin::Plain);
 }
 
 void destroyPayload(ObjectRec &rec) {
