@@ -238,6 +238,10 @@ class Host {
   // --- Arrays ---
   // Calls of each array entry since reset or the last take, by entry name.
   std::map<std::string, int64_t> takeArrayCalls();
+  // A host array of count structures of elementBytes each, zeroed, one
+  // reference for the caller; its elements read and written whole.
+  REALarray makeStructureArray(size_t elementBytes, int64_t count);
+  bool structureElement(REALarray array, int64_t index, void *bytes, size_t size, bool write);
   // Gives up the references the host keeps to arrays (arrayHostReference).
   void releaseHostReferences();
   // From now until reset, REALGetArrayUBound answers upperBound for every
