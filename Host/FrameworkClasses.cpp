@@ -12,6 +12,9 @@ namespace standin {
 // Native methods of MemoryBlock and FolderItem (MemoryBlock.cpp, FolderItem.cpp).
 std::vector<NativeMethod> memoryBlockMethods();
 std::vector<NativeMethod> folderItemMethods();
+std::vector<NativeMethod> databaseMethods();
+std::vector<NativeMethod> rowSetMethods();
+const NativeProperty *databaseProperty(const ObjectRec &rec, const char *name);
 bool memoryBlockSetSize(ObjectRec &rec, int64_t size);
 
 namespace {
@@ -48,6 +51,15 @@ void addFrameworkClasses(State &s) {
   addFramework(s, "Array", "", Builtin::Array);
   addFramework(s, "Variant", "", Builtin::Plain);
   addFramework(s, "Delegate", "", Builtin::Plain);
+  // What database plug-ins derive from and hand out.
+  addFramework(s, "Database", "", Builtin::Plain, databaseMethods());
+  addFramework(s, "RowSet", "", Builtin::Plain, rowSetMethods());
+  addFramework(s, "DatabaseRow", "", Builtin::Plain);
+  addFramework(s, "DatabaseRecord", "", Builtin::Plain);
+  // Classes control plug-ins look up by name at start-up.
+  addFramework(s, "REALbasic.Rect", "", Builtin::Plain);
+  addFramework(s, "Xojo.Rect", "", Builtin::Plain);
+  addFramework(s, "DesktopUIControl", "", Builtin::Plain);
 }
 
 void destroyPayload(ObjectRec &rec) {
@@ -112,6 +124,7 @@ const NativeProperty *nativeProperty(const ObjectRec &rec, const char *name) {
   for (const NativeProperty &p : kNative)
     if (has(rec, p.className, p.name, name)) return &p;
   if (const NativeProperty *p = variantProperty(name); p && has(rec, "Variant", p->name, name)) return p;
+  if (const NativeProperty *p = databaseProperty(rec, name)) return p;
   return nullptr;
 }
 

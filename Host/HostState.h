@@ -71,6 +71,9 @@ struct ClassInfo : REALclassRefStruct {
   REALconstant *constants = nullptr;
   size_t constantCount = 0;
   std::string interfaces;  // the names it implements, comma-separated
+  // A control (desktop or mobile) and its record's default size.
+  bool control = false;
+  uint32_t defaultWidth = 0, defaultHeight = 0;
   std::vector<NativeMethod> nativeMethods;
   // The record it was registered from (null for a framework class), and the
   // version that record carried: the fields above were read as it says.
@@ -217,6 +220,10 @@ struct State {
   // handlers attached to instances' events by lower-case event name.
   std::vector<EventRec> events;
   std::map<std::pair<const void *, std::string>, void *> eventHandlers;
+  // Class names pluginObjectType did not find, and the instances that could
+  // not be made for a superclass the host does not have (one sentence each).
+  std::vector<std::string> failedLookups;
+  std::vector<std::string> missingClasses;
   // The texts RuntimeMsgBox and the framework's MsgBox were given, UTF-8.
   std::vector<std::string> messages;
   // The thread that reset the host: the host language's main thread.

@@ -117,6 +117,21 @@ REALmemoryBlock PtrToMemoryBlock(void *address) {
   });
 }
 
+// A new block of that many zeroed bytes of its own; nil for a negative
+// size or when the bytes cannot be had.
+REALmemoryBlock newMemoryBlock(int bytes) {
+  return guarded("newMemoryBlock", REALmemoryBlock(nullptr), [&]() -> REALmemoryBlock {
+    if (bytes < 0) return nullptr;
+    REALobject o = allocateObject(findClass("MemoryBlock"), 0);
+    if (!o) return nullptr;
+    if (!allocate(*objectRec(o), bytes)) {
+      releaseObject(o, "newMemoryBlock");
+      return nullptr;
+    }
+    return static_cast<REALmemoryBlock>(o);
+  });
+}
+
 REALmemoryBlock Host::makeMemoryBlock(int64_t size) {
   HostLock lock(state().mutex);
   REALobject o = allocateObject(findClass("MemoryBlock"), 0);

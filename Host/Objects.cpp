@@ -97,8 +97,12 @@ bool chainIsSound(const ClassInfo *c, const char *entry) {
     seen.push_back(k);
     const ClassInfo *s = findClass(k->superName);
     if (!s) {
-      violation(std::string(entry) + ": class " + k->name + " has the super class " + k->superName +
-                ", which the host does not know.");
+      // A framework class this host does not model (or one never
+      // registered): a limit of the host, reported, not the plug-in's fault.
+      const std::string missing = std::string(entry) + ": class " + c->name + " cannot be made: its superclass " +
+                                  k->superName + " is a class this host does not have.";
+      auto &list = state().missingClasses;
+      if (std::find(list.begin(), list.end(), missing) == list.end()) list.push_back(missing);
       return false;
     }
     if (std::find(seen.begin(), seen.end(), s) != seen.end()) {
@@ -246,7 +250,11 @@ REALclassRef pluginObjectType(const char *className) {
       return nullptr;
     }
     ClassInfo *c = findClass(className);
-    if (!c || (c->builtin != Builtin::None && removed(c->name))) return nullptr;
+    if (!c || (c->builtin != Builtin::None && removed(c->name))) {
+      auto &failed = state().failedLookups;
+      if (std::find(failed.begin(), failed.end(), className) == failed.end()) failed.push_back(className);
+      return nullptr;
+    }
     return c;
   });
 }

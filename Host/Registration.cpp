@@ -69,6 +69,9 @@ std::unique_ptr<ClassInfo> controlFrom(const D &record, const std::string &name)
   auto c = std::make_unique<ClassInfo>();
   readMembers(d, *c);
   c->name = name;
+  c->control = true;
+  c->defaultWidth = d.value(&D::defaultWidth);
+  c->defaultHeight = d.value(&D::defaultHeight);
   if (auto *behaviour = d.value(&D::behaviour)) {
     c->constructor = reinterpret_cast<REALproc>(behaviour->constructorFunction);
     c->destructor = reinterpret_cast<REALproc>(behaviour->destructorFunction);

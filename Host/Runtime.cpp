@@ -168,6 +168,16 @@ void *PluginGetPluginData(REALobject o, REALclassRef ref) {
   });
 }
 
+std::vector<std::string> Host::failedLookups() const {
+  HostLock lock(state().mutex);
+  return state().failedLookups;
+}
+
+std::vector<std::string> Host::missingClasses() const {
+  HostLock lock(state().mutex);
+  return state().missingClasses;
+}
+
 std::vector<std::string> Host::messages() const {
   HostLock lock(state().mutex);
   return state().messages;

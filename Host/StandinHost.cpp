@@ -48,6 +48,8 @@ void forgetEverything() {
   s.events.clear();
   s.eventHandlers.clear();
   s.messages.clear();
+  s.failedLookups.clear();
+  s.missingClasses.clear();
   s.mainThread = std::this_thread::get_id();
   s.lastTaskId = 0;
   s.arrayCalls.clear();

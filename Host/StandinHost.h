@@ -218,6 +218,13 @@ class Host {
   // A delegate object (one reference for the caller) whose invoker is what
   // PluginGetDelegateInvoker answers; target is the invoker's to use.
   REALobject makeDelegate(void *invoker, void *target);
+  // Class names the plug-in looked up (pluginObjectType) that the host
+  // does not have, in order; and, one sentence each, the instances that
+  // could not be made because a superclass is missing ("PluginNewInstance:
+  // class X cannot be made: its superclass Y is a class this host does not
+  // have."). Limits of the host, not faults of the plug-in.
+  std::vector<std::string> failedLookups() const;
+  std::vector<std::string> missingClasses() const;
   // The texts RuntimeMsgBox and the framework's MsgBox were given since
   // reset, UTF-8 (a report prints each as "MsgBox: <text>").
   std::vector<std::string> messages() const;

@@ -7,27 +7,34 @@
 // (deliberately unanswered: a headless host has no drawing, pictures,
 // sockets, windows or IDE dialogs), Later (not answered yet). AltCType is
 // the second type the glue casts the same answer to, or none.
+//
+// Behaviour (Controls.cpp, Registration.cpp): controls and mobile controls
+// are classes whose instances the host makes without a window (state kept
+// per instance: visible, enabled, no focus, no name or parent, bounds at
+// 0, 0 with the record's default size until set); the default caption is
+// empty, the default font "System" at size 0 (the system's). A window, a
+// native handle, drawing and invalidation have no place in a headless host.
 #pragma once
 
 #define ZKV_CONTROL_ENTRIES(X) \
-  X(GetControlBounds, Later, void(*)(REALcontrolInstance, Rect *), none) \
-  X(GetControlVisible, Later, RBBoolean(*)(REALcontrolInstance), none) \
-  X(PluginDefaultControlCaption, Later, REALstring (*)(void), none) \
-  X(PluginDefaultControlFont, Later, REALstring(*)(void), none) \
-  X(PluginDefaultControlFontSize, Later, uint32_t(*)(void), none) \
+  X(GetControlBounds, Answered, void(*)(REALcontrolInstance, Rect *), none) \
+  X(GetControlVisible, Answered, RBBoolean(*)(REALcontrolInstance), none) \
+  X(PluginDefaultControlCaption, Answered, REALstring (*)(void), none) \
+  X(PluginDefaultControlFont, Answered, REALstring(*)(void), none) \
+  X(PluginDefaultControlFontSize, Answered, uint32_t(*)(void), none) \
   X(PluginRegisterControl, Answered, void (*)(REALcontrol *), none) \
   X(PluginRegisterMobileControl, Answered, void (*)(REALmobileControl *), none) \
-  X(REALGetControlEnabled, Later, RBBoolean (*)(REALcontrolInstance), none) \
-  X(REALGetControlFocus, Later, RBBoolean(*)(REALcontrolInstance), none) \
+  X(REALGetControlEnabled, Answered, RBBoolean (*)(REALcontrolInstance), none) \
+  X(REALGetControlFocus, Answered, RBBoolean(*)(REALcontrolInstance), none) \
   X(REALGetControlHandle, Headless, unsigned long (*)(REALcontrolInstance), none) \
-  X(REALGetControlName, Later, REALstring (*)(REALcontrolInstance), none) \
-  X(REALGetControlParent, Later, REALcontrolInstance (*)(REALcontrolInstance), none) \
+  X(REALGetControlName, Answered, REALstring (*)(REALcontrolInstance), none) \
+  X(REALGetControlParent, Answered, REALcontrolInstance (*)(REALcontrolInstance), none) \
   X(REALGetWindowHandle, Headless, unsigned long (*)(REALwindow), none) \
   X(REALInvalidateControl, Headless, void (*)(REALcontrolInstance), none) \
   X(REALInvalidateControlRect, Headless, void (*)(REALcontrolInstance, int, int, int, int), none) \
-  X(REALSetControlFocus, Later, void (*)(REALcontrolInstance, RBBoolean), none) \
-  X(SetControlVisible, Later, void(*)(REALcontrolInstance, RBBoolean), none) \
-  X(controlEnabledSetter, Later, void(*)(REALcontrolInstance, RBInteger, RBBoolean), none) \
-  X(ctlPosGetter, Later, RBInteger(*)(REALcontrolInstance, RBInteger), none) \
-  X(ctlPosSetter, Later, void(*)(REALcontrolInstance, RBInteger, RBInteger), none) \
+  X(REALSetControlFocus, Answered, void (*)(REALcontrolInstance, RBBoolean), none) \
+  X(SetControlVisible, Answered, void(*)(REALcontrolInstance, RBBoolean), none) \
+  X(controlEnabledSetter, Answered, void(*)(REALcontrolInstance, RBInteger, RBBoolean), none) \
+  X(ctlPosGetter, Answered, RBInteger(*)(REALcontrolInstance, RBInteger), none) \
+  X(ctlPosSetter, Answered, void(*)(REALcontrolInstance, RBInteger, RBInteger), none) \
   X(getControlWindow, Headless, REALwindow (*)(REALcontrolInstance), none)

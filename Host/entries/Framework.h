@@ -10,7 +10,10 @@
   X(GetFolderItem, "GetFolderItem(path as string, pathMode as integer) as folderitem")                     \
   X(GetTrueFolderItem, "GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem")             \
   X(LenB, "LenB( s as string ) as integer")                                                                \
-  X(MsgBox, "MsgBox(s As String)")
+  X(MsgBox, "MsgBox(s As String)")                                                                          \
+  X(Database.SelectSQL, "SelectSQL(sql As String) As RowSet")                                            \
+  X(Database.ExecuteSQL, "ExecuteSQL(sql As String)")                                                    \
+  X(RowSet.MoveToNextRow, "MoveToNextRow()")
 
 // Calls of the host's own face (StandinHost.h) that run under its guard.
 #define ZKV_HOST_FACE_LABELS(X) \

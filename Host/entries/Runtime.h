@@ -41,7 +41,7 @@
   X(GetEventInstance, Answered, void *(*)(REALcontrolInstance,RBInteger), none) \
   X(GetInterfaceRoutine, Answered, REALproc (*)(REALobject, const char *, const char *), none) \
   X(GetRBScriptResolver, Headless, void *(*)(const char *), none) \
-  X(GetTabPanelVisible, Later, RBBoolean(*)(REALcontrolInstance), none) \
+  X(GetTabPanelVisible, Answered, RBBoolean(*)(REALcontrolInstance), none) \
   X(IsDarkMode, Answered, RBBoolean(*)(void), none) \
   X(IsXojoMainThread, Answered, RBBoolean(*)(void), none) \
   X(IsXojoThread, Answered, RBBoolean(*)(void), none) \

@@ -497,9 +497,11 @@ TEST_F(RecordTest, UnknownOrCyclicSuperClassesMakeNoInstance) {
   self.superName = "SelfZKV";
   for (REALclassDefinition *d : {&orphan, &a, &b, &self}) standin::PluginRegisterClass(d);
   for (const char *name : {"OrphanZKV", "CycleAZKV", "SelfZKV"}) EXPECT_EQ(standin::PluginNewInstance(name), nullptr);
-  EXPECT_THAT(host.takeViolations(),
-              ElementsAre(HasSubstr("super class MissingParentZKV, which the host does not know"),
-                          HasSubstr("form a cycle"), HasSubstr("form a cycle")));
+  EXPECT_THAT(host.takeViolations(), ElementsAre(HasSubstr("form a cycle"), HasSubstr("form a cycle")));
+  // A missing superclass is the host's limit: reported, not a violation.
+  EXPECT_THAT(host.missingClasses(),
+              ElementsAre("PluginNewInstance: class OrphanZKV cannot be made: its superclass MissingParentZKV is a class "
+                          "this host does not have."));
   EXPECT_EQ(host.live(standin::Kind::Object), 0u);
 }
 
