@@ -352,6 +352,8 @@ void retainString(REALstring s, const char *entry);
 void releaseString(REALstring s, const char *entry);
 // The string's text in UTF-8 (empty for nil or when it cannot convert).
 std::string stringUtf8(REALstring s);
+// A length byte, then at most 255 of the bytes (Strings.cpp).
+std::vector<char> pascalString(std::string_view bytes);
 // -1, 0 or 1 by code points (Text.cpp), ASCII case ignored unless asked.
 int compareUtf8(std::string_view a, std::string_view b, bool caseSensitive);
 

@@ -382,10 +382,7 @@ long REALGetPropValuePString(REALobject o, const char *name, const unsigned char
   return guarded("REALGetPropValuePString", 0L, [&] {
     std::string utf8;
     if (!out || !stringOf(o, name, &utf8, "REALGetPropValuePString")) return 0L;
-    // A length byte, then at most 255 bytes.
-    std::vector<char> bytes(1, static_cast<char>(std::min<size_t>(utf8.size(), 255)));
-    bytes.insert(bytes.end(), utf8.begin(), utf8.begin() + static_cast<uint8_t>(bytes[0]));
-    *out = static_cast<const unsigned char *>(keep(std::move(bytes)));
+    *out = static_cast<const unsigned char *>(keep(pascalString(utf8)));
     return 1L;
   });
 }

@@ -213,6 +213,15 @@ void REALUnlockString(REALstring s) {
   guardedVoid("REALUnlockString", [&] { releaseString(s, "REALUnlockString"); });
 }
 
+std::vector<char> pascalString(std::string_view bytes) {
+  const size_t length = std::min<size_t>(bytes.size(), 255);
+  std::vector<char> out;
+  out.reserve(length + 1);
+  out.push_back(static_cast<char>(length));
+  for (size_t i = 0; i < length; ++i) out.push_back(bytes[i]);
+  return out;
+}
+
 RBInteger RuntimeStringCompare(REALstring a, REALstring b) {
   return guarded("RuntimeStringCompare", RBInteger(0), [&]() -> RBInteger {
     if ((a && !liveString(a, "RuntimeStringCompare")) || (b && !liveString(b, "RuntimeStringCompare"))) return 0;
@@ -224,9 +233,7 @@ unsigned char *StringGetPString(REALstring s) {
   return guarded("StringGetPString", static_cast<unsigned char *>(nullptr), [&]() -> unsigned char * {
     if (s && !liveString(s, "StringGetPString")) return nullptr;
     const StringRec *rec = s ? liveString(s, "StringGetPString") : nullptr;
-    std::string_view bytes = rec ? stringBytes(*rec) : std::string_view();
-    auto kept = std::make_unique<std::vector<char>>(1, static_cast<char>(std::min<size_t>(bytes.size(), 255)));
-    kept->insert(kept->end(), bytes.begin(), bytes.begin() + static_cast<uint8_t>((*kept)[0]));
+    auto kept = std::make_unique<std::vector<char>>(pascalString(rec ? stringBytes(*rec) : std::string_view()));
     auto *out = reinterpret_cast<unsigned char *>(kept->data());
     state().keptBuffers.push_back(std::move(kept));
     return out;

@@ -311,6 +311,21 @@ bool setObject(ObjectRec &rec, const CellValue &in) {
   return true;
 }
 
+bool getPtr(ObjectRec &rec, CellValue *out) {
+  VariantPayload *v = payload(rec);
+  if (!v) return false;
+  return put(out, v->type == Type::Ptr ? v->p : nullptr);
+}
+
+bool setPtr(ObjectRec &rec, const CellValue &in) {
+  if (!payload(rec)) return false;
+  VariantPayload v;
+  v.type = Type::Ptr;
+  v.p = in.as<void *>();
+  replace(rec, std::move(v));
+  return true;
+}
+
 const NativeProperty kVariantProperties[] = {
     {"Variant", "BooleanValue", "Boolean", &getBoolean, &setBoolean},
     {"Variant", "ColorValue", "Color", &getColor, &setColor},
@@ -328,6 +343,7 @@ const NativeProperty kVariantProperties[] = {
     {"Variant", "IntegerValue", "Integer", &getInt64, &setInt64},
     {"Variant", "StringValue", "String", &getString, &setString},
     {"Variant", "ObjectValue", "Object", &getObject, &setObject},
+    {"Variant", "PtrValue", "Ptr", &getPtr, &setPtr},
     {"Variant", "Type", "Integer", &getType, nullptr},
 };
 

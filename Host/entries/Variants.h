@@ -17,7 +17,7 @@
 // values in UTF-8; an OSType becomes its four characters. A string, object
 // or Text value is locked while the variant holds it. The value properties
 // (BooleanValue ... UInt64Value, IntegerValue, StringValue, ObjectValue,
-// Type) convert as the language does; setting one makes the variant hold
+// PtrValue, Type) convert as the language does; setting one makes the variant hold
 // that type. PluginStructureFromVariant copies a structure of exactly the
 // given length and answers 1, else 0 with the buffer untouched.
 #pragma once
