@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "language/Syntax.h"
+
 namespace plugin_host {
 namespace {
 
@@ -36,6 +38,7 @@ class Reader {
  private:
   std::optional<std::string> string(Literal &out);
   std::optional<std::string> number(Literal &out);
+  std::optional<std::string> radix(Literal &out);
   const std::string &s_;
   size_t i_ = 0;
 };
@@ -97,6 +100,28 @@ std::optional<std::string> Reader::number(Literal &out) {
   return std::nullopt;
 }
 
+// &hFF, &o17, &b101 and the colours &cRRGGBB, &cRRGGBBAA: the language's
+// own spellings, read by its reader.
+std::optional<std::string> Reader::radix(Literal &out) {
+  size_t start = i_;
+  ++i_;
+  while (i_ < s_.size() && std::isalnum(static_cast<unsigned char>(s_[i_]))) ++i_;
+  std::string text = s_.substr(start, i_ - start);
+  auto parsed = host_language::parseLiteral(text);
+  if (!parsed) return "'" + text + "' is no literal: " + parsed.error.message;
+  if (parsed->kind == host_language::Literal::Kind::Color) {
+    out.kind = Literal::Kind::Color;
+    out.color = parsed->color;
+    out.colorHasAlpha = parsed->colorHasAlpha;
+    return std::nullopt;
+  }
+  out.kind = Literal::Kind::Integer;
+  out.uinteger = parsed->magnitude;
+  out.fitsInt64 = parsed->asInt64().has_value();
+  out.integer = out.fitsInt64 ? *parsed->asInt64() : 0;
+  return std::nullopt;
+}
+
 std::optional<std::string> Reader::literal(Literal &out) {
   blanks();
   size_t start = i_;
@@ -105,6 +130,8 @@ std::optional<std::string> Reader::literal(Literal &out) {
   char c = s_[i_];
   if (c == '"') {
     problem = string(out);
+  } else if (c == '&') {
+    problem = radix(out);
   } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
     problem = number(out);
   } else {
@@ -135,22 +162,35 @@ std::optional<std::string> parseExpression(const std::string &text, Expression &
     if (first.empty()) return std::string("malformed expression: 'new' needs a class name");
   }
   if (first.empty()) return "malformed expression '" + text + "': it must start with a name";
-  if (r.take('.')) {
-    out.owner = first;
-    out.member = r.name();
-    if (out.member.empty()) return "malformed expression '" + text + "': a member name must follow '.'";
-  } else if (out.isNew) {
-    out.owner = first;
-  } else {
-    out.member = first;
+  out.names.push_back(first);
+  while (r.take('.')) {
+    std::string next = r.name();
+    if (next.empty()) return "malformed expression '" + text + "': a member name must follow '.'";
+    out.names.push_back(next);
   }
-  if (r.take('=')) {
-    if (out.member.empty()) return "malformed expression '" + text + "': '=' needs a property before it";
+  auto join = [&](size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += (i ? "." : "") + out.names[i];
+    return s;
+  };
+  if (out.names.size() == 1) {
+    (out.isNew ? out.owner : out.member) = first;
+  } else {
+    out.owner = join(out.names.size() - 1);
+    out.member = out.names.back();
+  }
+  auto assigned = [&]() -> std::optional<std::string> {
     Literal l;
     if (auto problem = r.literal(l)) return "malformed expression '" + text + "': " + *problem;
     out.assigned = l;
+    return std::nullopt;
+  };
+  if (r.take('=')) {
+    if (out.member.empty()) return "malformed expression '" + text + "': '=' needs a property before it";
+    if (auto problem = assigned()) return problem;
   } else if (r.take('(')) {
     if (out.member.empty()) return "malformed expression '" + text + "': 'new " + out.owner + "' takes no arguments";
+    out.hasArguments = true;
     if (!r.take(')')) {
       for (;;) {
         Literal l;
@@ -160,6 +200,9 @@ std::optional<std::string> parseExpression(const std::string &text, Expression &
         if (!r.take(',')) return "malformed expression '" + text + "': expected ',' or ')'";
       }
     }
+    // Level(2) = 9: the language's form of a call with an Assigns parameter.
+    if (r.take('='))
+      if (auto problem = assigned()) return problem;
   }
   if (!r.atEnd()) return "malformed expression '" + text + "': unexpected text at column " + std::to_string(r.at() + 1);
   return std::nullopt;

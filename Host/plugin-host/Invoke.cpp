@@ -1,5 +1,6 @@
 #include "Invoke.h"
 
+#include <cinttypes>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -11,8 +12,10 @@
 namespace plugin_host {
 namespace {
 
+namespace hl = host_language;
 using nlohmann::json;
 using LK = Literal::Kind;
+using K = hl::Kind;
 
 template <typename F>
 F entry(const char *name) {
@@ -23,38 +26,24 @@ void releaseString(REALstring s) {
   if (s) entry<void (*)(REALstring)>("REALUnlockString")(s);
 }
 
-Native nativeOf(TypeKind k) {
-  switch (k) {
-    case TypeKind::Void: return Native::Void;
-    case TypeKind::Double: return Native::F64;
-    case TypeKind::Single: return Native::F32;
-    default: return Native::Word;
-  }
+// A value's type as a call passes it: the vocabulary's entry, a class name
+// as an object handle.
+hl::TypeInfo infoOf(const hl::TypeRef &t) {
+  hl::TypeInfo i = hl::describe(t);
+  if (i.kind == K::Named) i.kind = K::Object;
+  return i;
 }
 
-// Bytes a value of the kind takes in memory (instance data, byref slots).
-size_t widthOf(TypeKind k) {
-  switch (k) {
-    case TypeKind::Int32:
-    case TypeKind::UInt32:
-    case TypeKind::Single: return 4;
-    case TypeKind::Int16:
-    case TypeKind::UInt16: return 2;
-    case TypeKind::Int8:
-    case TypeKind::UInt8:
-    case TypeKind::Boolean: return 1;
-    default: return 8;
-  }
+Native nativeOf(const hl::TypeInfo &t) {
+  if (t.kind == K::Void) return Native::Void;
+  if (t.kind == K::Real) return t.width == 4 ? Native::F32 : Native::F64;
+  return Native::Word;
 }
 
-bool isSigned(TypeKind k) {
-  return k == TypeKind::Integer || k == TypeKind::Int32 || k == TypeKind::Int16 || k == TypeKind::Int8;
-}
-
-// The integer literal fits the kind's range.
-bool integerFits(const Literal &l, TypeKind k) {
-  size_t bits = widthOf(k) * 8;
-  if (isSigned(k)) {
+// The integer literal fits the type's range.
+bool integerFits(const Literal &l, const hl::TypeInfo &t) {
+  size_t bits = t.width * 8;
+  if (t.kind == K::Signed) {
     if (!l.fitsInt64) return false;
     if (bits == 64) return true;
     int64_t limit = int64_t(1) << (bits - 1);
@@ -64,15 +53,17 @@ bool integerFits(const Literal &l, TypeKind k) {
   return bits == 64 || l.uinteger < (uint64_t(1) << bits);
 }
 
-bool fits(const Literal &l, TypeKind k) {
-  if (isIntegerKind(k)) return l.kind == LK::Integer && integerFits(l, k);
-  switch (k) {
-    case TypeKind::Double:
-    case TypeKind::Single: return l.kind == LK::Integer || l.kind == LK::Double;
-    case TypeKind::Boolean: return l.kind == LK::Boolean;
-    case TypeKind::String: return l.kind == LK::String || l.kind == LK::Nil;
-    case TypeKind::Object:
-    case TypeKind::Ptr: return l.kind == LK::Nil;
+bool fits(const Literal &l, const hl::TypeInfo &t) {
+  switch (t.kind) {
+    case K::Signed:
+    case K::Unsigned: return l.kind == LK::Integer && integerFits(l, t);
+    case K::Real: return l.kind == LK::Integer || l.kind == LK::Double;
+    case K::Currency: return l.kind == LK::Integer || l.kind == LK::Double;
+    case K::Color: return l.kind == LK::Color || (l.kind == LK::Integer && !l.negative && l.uinteger <= UINT32_MAX);
+    case K::Boolean: return l.kind == LK::Boolean;
+    case K::String: return l.kind == LK::String || l.kind == LK::Nil;
+    case K::Object:
+    case K::Pointer: return l.kind == LK::Nil;
     default: return false;
   }
 }
@@ -84,34 +75,47 @@ double numberOf(const Literal &l) {
 
 // An 8-byte slot holding the value as memory of its width holds it (the
 // low bytes on these little-endian targets).
-uint64_t slotOf(const Literal &l, TypeKind k) {
+uint64_t slotOf(const Literal &l, const hl::TypeInfo &t) {
   uint64_t slot = 0;
-  if (isIntegerKind(k)) {
+  switch (t.kind) {
     // Widened by the type's signedness, as a register argument must be.
-    slot = isSigned(k) ? uint64_t(l.integer) : l.uinteger;
-  } else if (k == TypeKind::Double) {
-    double d = numberOf(l);
-    std::memcpy(&slot, &d, sizeof d);
-  } else if (k == TypeKind::Single) {
-    float f = float(numberOf(l));
-    std::memcpy(&slot, &f, sizeof f);
-  } else if (k == TypeKind::Boolean) {
-    slot = l.boolean ? 1 : 0;
-  } else if (k == TypeKind::String && l.kind == LK::String) {
-    slot = uint64_t(reinterpret_cast<uintptr_t>(standin::Host::instance().makeString(l.text, kREALTextEncodingUTF8)));
+    case K::Signed: slot = uint64_t(l.integer); break;
+    case K::Unsigned: slot = l.uinteger; break;
+    case K::Color: slot = l.kind == LK::Color ? l.color : uint32_t(l.uinteger); break;
+    case K::Currency: {
+      // The value times 10000, rounded to the nearest unit.
+      int64_t units = l.kind == LK::Integer ? l.integer * 10000 : int64_t(l.number * 10000 + (l.number < 0 ? -0.5 : 0.5));
+      slot = uint64_t(units);
+      break;
+    }
+    case K::Real:
+      if (t.width == 4) {
+        float f = float(numberOf(l));
+        std::memcpy(&slot, &f, sizeof f);
+      } else {
+        double d = numberOf(l);
+        std::memcpy(&slot, &d, sizeof d);
+      }
+      break;
+    case K::Boolean: slot = l.boolean ? 1 : 0; break;
+    case K::String:
+      if (l.kind == LK::String)
+        slot = uint64_t(reinterpret_cast<uintptr_t>(standin::Host::instance().makeString(l.text, kREALTextEncodingUTF8)));
+      break;
+    default: break;
   }
   return slot;
 }
 
-NativeValue argumentOf(uint64_t slot, TypeKind k) {
+NativeValue argumentOf(uint64_t slot, const hl::TypeInfo &t) {
   NativeValue v = wordValue(slot);
-  v.type = nativeOf(k);
+  v.type = nativeOf(t);
   std::memcpy(&v.f64, &slot, sizeof v.f64);
   std::memcpy(&v.f32, &slot, sizeof v.f32);
   return v;
 }
 
-// The first bytes of a slot or register, read as the kind (the rest of a
+// The first bytes of a slot or register, read as the type (the rest of a
 // register is undefined for narrow results).
 template <typename T>
 T as(uint64_t slot) {
@@ -140,28 +144,56 @@ int64_t identityOf(const void *o) {
   return it->second;
 }
 
+// &cRRGGBB, with AA after it when the alpha byte is set.
+std::string colorText(uint32_t c) {
+  char text[16];
+  uint32_t rgb = c & 0xFFFFFF, alpha = c >> 24;
+  if (alpha) std::snprintf(text, sizeof text, "&c%06" PRIX32 "%02" PRIX32, rgb, alpha);
+  else std::snprintf(text, sizeof text, "&c%06" PRIX32, rgb);
+  return text;
+}
+
+// Currency: the units as a decimal with four places, trailing zeros cut.
+std::string currencyText(int64_t units) {
+  bool negative = units < 0;
+  uint64_t magnitude = negative ? uint64_t(0) - uint64_t(units) : uint64_t(units);
+  std::string text = std::to_string(magnitude / 10000);
+  char fraction[8];
+  std::snprintf(fraction, sizeof fraction, "%04u", unsigned(magnitude % 10000));
+  std::string f = fraction;
+  while (!f.empty() && f.back() == '0') f.pop_back();
+  return (negative ? "-" : "") + text + (f.empty() ? "" : "." + f);
+}
+
 // The value as JSON; owned handles (results) are released.
-json valueOf(uint64_t slot, TypeKind k, bool owned) {
-  switch (k) {
-    case TypeKind::Integer: return as<int64_t>(slot);
-    case TypeKind::Int32: return as<int32_t>(slot);
-    case TypeKind::Int16: return as<int16_t>(slot);
-    case TypeKind::Int8: return as<int8_t>(slot);
-    case TypeKind::UInt64: return as<uint64_t>(slot);
-    case TypeKind::UInt32: return as<uint32_t>(slot);
-    case TypeKind::UInt16: return as<uint16_t>(slot);
-    case TypeKind::UInt8: return as<uint8_t>(slot);
-    case TypeKind::Double: return as<double>(slot);
-    case TypeKind::Single: return double(as<float>(slot));
-    case TypeKind::Boolean: return as<uint8_t>(slot) != 0;
-    case TypeKind::String: {
+json valueOf(uint64_t slot, const hl::TypeInfo &t, bool owned) {
+  switch (t.kind) {
+    case K::Signed:
+      switch (t.width) {
+        case 1: return as<int8_t>(slot);
+        case 2: return as<int16_t>(slot);
+        case 4: return as<int32_t>(slot);
+        default: return as<int64_t>(slot);
+      }
+    case K::Unsigned:
+      switch (t.width) {
+        case 1: return as<uint8_t>(slot);
+        case 2: return as<uint16_t>(slot);
+        case 4: return as<uint32_t>(slot);
+        default: return as<uint64_t>(slot);
+      }
+    case K::Real: return t.width == 4 ? double(as<float>(slot)) : as<double>(slot);
+    case K::Boolean: return as<uint8_t>(slot) != 0;
+    case K::Color: return json{{"type", "Color"}, {"value", colorText(as<uint32_t>(slot))}};
+    case K::Currency: return json{{"type", "Currency"}, {"value", currencyText(as<int64_t>(slot))}};
+    case K::String: {
       auto s = reinterpret_cast<REALstring>(uintptr_t(slot));
       if (!s) return nullptr;
       std::string text = utf8Of(s);
       if (owned) releaseString(s);
       return text;
     }
-    case TypeKind::Object: {
+    case K::Object: {
       auto o = reinterpret_cast<REALobject>(uintptr_t(slot));
       if (!o) return nullptr;
       json out{{"class", standin::Host::instance().className(o)}, {"object", identityOf(o)}};
@@ -172,10 +204,10 @@ json valueOf(uint64_t slot, TypeKind k, bool owned) {
   }
 }
 
-uint64_t resultSlot(const NativeValue &r, TypeKind k) {
+uint64_t resultSlot(const NativeValue &r, const hl::TypeInfo &t) {
   uint64_t s = r.word;
-  if (k == TypeKind::Double) std::memcpy(&s, &r.f64, sizeof r.f64);
-  if (k == TypeKind::Single) {
+  if (t.kind == K::Real && t.width == 8) std::memcpy(&s, &r.f64, sizeof r.f64);
+  if (t.kind == K::Real && t.width == 4) {
     s = 0;
     std::memcpy(&s, &r.f32, sizeof r.f32);
   }
@@ -188,7 +220,16 @@ bool isNeutral(const json &v) {
   if (v.is_number_integer()) return v.get<int64_t>() == 0 || v.get<int64_t>() == -1;
   if (v.is_number()) return v.get<double>() == 0.0;
   if (v.is_string()) return v.get<std::string>().empty();
+  if (v.is_object() && v.contains("type")) {
+    const std::string s = v["value"];
+    return s == "&c000000" || s == "0";
+  }
   return false;
+}
+
+// The standard accessor's field lies inside the instance data.
+bool inside(const REALproperty &p, size_t width, size_t dataSize) {
+  return p.param >= 0 && uint64_t(p.param) + width <= dataSize;
 }
 
 }  // namespace
@@ -209,6 +250,7 @@ void releaseObject(REALobject o) {
 
 std::string valueText(const json &value) {
   if (value.is_null()) return "nil";
+  if (value.is_object() && value.contains("type")) return value["value"].get<std::string>();
   if (value.is_object())
     return "<" + value["class"].get<std::string>() + " object #" + std::to_string(value["object"].get<int64_t>()) + ">";
   if (value.is_number_float()) {
@@ -221,79 +263,154 @@ std::string valueText(const json &value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-std::optional<std::string> unsupportedType(const Declaration &d) {
-  for (const Param &p : d.params)
-    if (p.kind == TypeKind::Unsupported) return p.type;
-  if (d.returnKind == TypeKind::Unsupported) return d.returnType;
+bool callableType(const hl::TypeRef &t) {
+  hl::TypeInfo i = infoOf(t);
+  switch (i.kind) {
+    case K::Void:
+    case K::Signed:
+    case K::Unsigned:
+    case K::Real:
+    case K::Currency:
+    case K::Color:
+    case K::Boolean:
+    case K::String:
+    case K::Object: return true;
+    case K::Pointer: return i.canonical == "Ptr";
+    default: return false;
+  }
+}
+
+std::optional<std::string> unsupportedType(const hl::Signature &d) {
+  for (const hl::Parameter &p : d.params)
+    if (!callableType(p.type) || p.paramArray) return p.type.spelling();
+  if (!callableType(d.result)) return d.result.spelling();
   return std::nullopt;
 }
 
-std::optional<std::string> bindArguments(const Declaration &d, const std::vector<Literal> &given,
+std::optional<Literal> literalOf(const hl::Literal &d) {
+  Literal l;
+  l.source = d.spelling;
+  switch (d.kind) {
+    case hl::Literal::Kind::Integer:
+      l.kind = LK::Integer;
+      l.negative = d.negative;
+      l.fitsInt64 = d.asInt64().has_value();
+      l.integer = d.asInt64().value_or(0);
+      l.uinteger = d.negative ? uint64_t(l.integer) : d.magnitude;
+      return l;
+    case hl::Literal::Kind::Real: l.kind = LK::Double; l.number = d.real; return l;
+    case hl::Literal::Kind::String: l.kind = LK::String; l.text = d.text; return l;
+    case hl::Literal::Kind::Boolean: l.kind = LK::Boolean; l.boolean = d.boolean; return l;
+    case hl::Literal::Kind::Color:
+      l.kind = LK::Color;
+      l.color = d.color;
+      l.colorHasAlpha = d.colorHasAlpha;
+      return l;
+    case hl::Literal::Kind::Nil: l.kind = LK::Nil; return l;
+    case hl::Literal::Kind::Name: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// A neutral value of a type, for an omitted Optional parameter without a
+// default: as the language passes it.
+Literal neutralOf(const hl::TypeInfo &t) {
+  Literal l;
+  l.source = "(omitted)";
+  switch (t.kind) {
+    case K::Signed:
+    case K::Unsigned:
+    case K::Color:
+    case K::Currency: l.kind = LK::Integer; break;
+    case K::Real: l.kind = LK::Double; break;
+    case K::Boolean: l.kind = LK::Boolean; break;
+    case K::String: l.kind = LK::String; break;
+    default: l.kind = LK::Nil; break;
+  }
+  return l;
+}
+
+std::optional<std::string> bindArguments(const hl::Signature &d, const std::vector<Literal> &given,
                                          std::vector<Literal> &bound) {
   bound.clear();
+  size_t required = 0;
+  for (const hl::Parameter &p : d.params)
+    if (!p.omittable()) ++required;
   auto count = [&] {
-    return "takes " + counted(d.params.size(), "argument", "arguments") + ", " + std::to_string(given.size()) + " given";
+    std::string wanted = required == d.params.size()
+                             ? counted(d.params.size(), "argument", "arguments")
+                             : std::to_string(required) + " to " + counted(d.params.size(), "argument", "arguments");
+    return "takes " + wanted + ", " + std::to_string(given.size()) + " given";
   };
   if (given.size() > d.params.size()) return count();
   for (size_t i = 0; i < d.params.size(); ++i) {
-    const Param &p = d.params[i];
+    const hl::Parameter &p = d.params[i];
+    hl::TypeInfo t = infoOf(p.type);
     Literal l;
     if (i < given.size()) {
       l = given[i];
     } else if (p.defaultValue) {
-      auto parsed = parseLiteral(*p.defaultValue);
-      if (!parsed) return "parameter " + p.name + " has a default (" + *p.defaultValue + ") that is no literal";
-      l = *parsed;
+      auto converted = literalOf(*p.defaultValue);
+      if (!converted) return "parameter " + p.name + " has a default (" + p.defaultValue->spelling + ") that is no literal";
+      l = *converted;
+    } else if (p.optional) {
+      l = neutralOf(t);
     } else {
       return count();
     }
-    if (!fits(l, p.kind))
+    if (!fits(l, t))
       return "argument " + std::to_string(i + 1) + " (" + (l.source.empty() ? "default" : l.source) +
-             ") does not fit parameter " + p.name + " as " + p.type;
+             ") does not fit parameter " + p.name + " as " + p.type.spelling();
     bound.push_back(l);
   }
   return std::nullopt;
 }
 
-Outcome invoke(REALproc handler, const Declaration &d, bool withSelf, REALobject self,
+Outcome invoke(REALproc handler, const hl::Signature &d, bool withSelf, REALobject self,
                const std::vector<Literal> &bound) {
   Outcome out;
+  std::vector<hl::TypeInfo> types;
+  for (const hl::Parameter &p : d.params) types.push_back(infoOf(p.type));
   std::vector<uint64_t> slots(bound.size());
-  for (size_t i = 0; i < bound.size(); ++i) slots[i] = slotOf(bound[i], d.params[i].kind);
+  for (size_t i = 0; i < bound.size(); ++i) slots[i] = slotOf(bound[i], types[i]);
   std::vector<NativeValue> args;
   if (withSelf) args.push_back(pointerValue(self));
   for (size_t i = 0; i < slots.size(); ++i)
-    args.push_back(d.params[i].byref ? pointerValue(&slots[i]) : argumentOf(slots[i], d.params[i].kind));
+    args.push_back(d.params[i].byRef ? pointerValue(&slots[i]) : argumentOf(slots[i], types[i]));
+  hl::TypeInfo resultType = infoOf(d.result);
   NativeValue result;
-  observed(out, [&] { result = callNative(handler, nativeOf(d.returnKind), args); });
-  if (d.returnKind != TypeKind::Void) {
+  observed(out, [&] { result = callNative(handler, nativeOf(resultType), args); });
+  if (resultType.kind != K::Void) {
     out.hasResult = true;
-    out.result = valueOf(resultSlot(result, d.returnKind), d.returnKind, true);
+    out.result = valueOf(resultSlot(result, resultType), resultType, true);
     out.neutral = isNeutral(out.result);
   }
   for (size_t i = 0; i < slots.size(); ++i) {
-    const Param &p = d.params[i];
-    if (p.byref) {
-      json v = valueOf(slots[i], p.kind, false);
+    const hl::Parameter &p = d.params[i];
+    if (p.byRef) {
+      json v = valueOf(slots[i], types[i], false);
       out.outParameters.emplace_back(p.name, v);
       out.neutral = out.neutral && isNeutral(v);
     }
-    if (p.kind == TypeKind::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slots[i])));
+    if (types[i].kind == K::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slots[i])));
   }
   return out;
 }
 
-Outcome readProperty(const REALproperty &p, REALobject self, bool shared) {
+Outcome readProperty(const REALproperty &p, const PropertyPlace &place) {
+  const bool shared = place.shared;
+  REALobject self = place.self;
   Outcome out;
-  TypeKind kind = typeKindOf(p.type ? p.type : "");
-  if (!p.getter || kind == TypeKind::Unsupported) return out;
+  auto type = hl::parseType(p.type ? p.type : "");
+  if (!p.getter || !type || !callableType(*type)) return out;
+  hl::TypeInfo t = infoOf(*type);
   if (IsStandardAccessor(p.getter)) {
-    char *data = self && !shared ? static_cast<char *>(standin::Host::instance().instanceData(self)) : nullptr;
-    if (!data) return out;
+    char *data = shared ? nullptr : place.data;
+    if (!data || !inside(p, t.width, place.dataSize)) return out;
     uint64_t slot = 0;
-    std::memcpy(&slot, data + p.param, widthOf(kind));
+    std::memcpy(&slot, data + p.param, t.width);
     out.hasResult = true;
-    out.result = valueOf(slot, kind, false);  // the instance keeps its handle
+    out.result = valueOf(slot, t, false);  // the instance keeps its handle
   } else {
     std::vector<NativeValue> args;
     if (!shared) {
@@ -301,38 +418,52 @@ Outcome readProperty(const REALproperty &p, REALobject self, bool shared) {
       args.push_back(wordValue(uint64_t(int64_t(p.param))));
     }
     NativeValue value;
-    observed(out, [&] { value = callNative(p.getter, nativeOf(kind), args); });
+    observed(out, [&] { value = callNative(p.getter, nativeOf(t), args); });
     out.hasResult = true;
-    out.result = valueOf(resultSlot(value, kind), kind, true);
+    out.result = valueOf(resultSlot(value, t), t, true);
   }
   out.neutral = isNeutral(out.result);
   return out;
 }
 
-std::optional<std::string> writeProperty(const REALproperty &p, REALobject self, bool shared, const Literal &value,
+std::optional<std::string> writeProperty(const REALproperty &p, const PropertyPlace &place, const Literal &value,
                                          Outcome &out) {
-  TypeKind kind = typeKindOf(p.type ? p.type : "");
+  const bool shared = place.shared;
+  const size_t dataSize = place.dataSize;
+  REALobject self = place.self;
   if (!p.setter) return std::string("is read-only");
-  if (kind == TypeKind::Unsupported) return "has the type " + std::string(p.type ? p.type : "?");
-  if (!fits(value, kind)) return "cannot take " + value.source + " (" + std::string(p.type) + ")";
-  uint64_t slot = slotOf(value, kind);
+  auto type = hl::parseType(p.type ? p.type : "");
+  if (!type || !callableType(*type)) return "has the type " + std::string(p.type ? p.type : "?");
+  hl::TypeInfo t = infoOf(*type);
+  if (!fits(value, t)) return "cannot take " + value.source + " (" + std::string(p.type) + ")";
   if (IsStandardAccessor(p.setter)) {
-    char *data = self && !shared ? static_cast<char *>(standin::Host::instance().instanceData(self)) : nullptr;
-    if (!data || kind == TypeKind::String || kind == TypeKind::Object) {
-      if (kind == TypeKind::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slot)));
-      return std::string("is stored by the host's standard accessor for this type");
+    char *data = shared ? nullptr : place.data;
+    if (!data) return std::string("has the host's standard accessor but no instance");
+    if (!inside(p, t.width, dataSize))
+      return "has a standard-accessor offset " + std::to_string(p.param) + " outside the data size " +
+             std::to_string(dataSize);
+    uint64_t slot = slotOf(value, t);
+    if (t.kind == K::String) {
+      // The standard setter locks the new value and releases the old one.
+      REALstring old = nullptr;
+      std::memcpy(&old, data + p.param, sizeof old);
+      std::memcpy(data + p.param, &slot, sizeof slot);
+      releaseString(old);
+      return std::nullopt;
     }
-    std::memcpy(data + p.param, &slot, widthOf(kind));
+    if (t.kind == K::Object) return std::string("is stored by the host's standard accessor for objects");
+    std::memcpy(data + p.param, &slot, t.width);
     return std::nullopt;
   }
+  uint64_t slot = slotOf(value, t);
   std::vector<NativeValue> args;
   if (!shared) {
     args.push_back(pointerValue(self));
     args.push_back(wordValue(uint64_t(int64_t(p.param))));
   }
-  args.push_back(argumentOf(slot, kind));
+  args.push_back(argumentOf(slot, t));
   observed(out, [&] { callNative(p.setter, Native::Void, args); });
-  if (kind == TypeKind::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slot)));
+  if (t.kind == K::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slot)));
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // Calling a registered handler through the stand-in host as the developer's
 // code would: arguments made from literals, the result, out-parameters,
-// the exception raised and the lines logged meanwhile.
+// the exception raised and the lines logged meanwhile. Types come from the
+// host language's one vocabulary (language/Types.h).
 #pragma once
 
 #include <functional>
@@ -9,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Declaration.h"
 #include "Expression.h"
 #include "StandinHost.h"
+#include "language/Syntax.h"
 
 namespace plugin_host {
 
@@ -30,22 +31,33 @@ struct Outcome {
 
 // The arguments for the declaration's parameters (defaults filled in), or
 // the one-line reason why these literals cannot be passed.
-std::optional<std::string> bindArguments(const Declaration &d, const std::vector<Literal> &given,
+std::optional<std::string> bindArguments(const host_language::Signature &d, const std::vector<Literal> &given,
                                          std::vector<Literal> &bound);
-// The first parameter type a call cannot pass or receive; nothing if all can.
-std::optional<std::string> unsupportedType(const Declaration &d);
+// The first parameter or result type a call cannot pass or receive.
+std::optional<std::string> unsupportedType(const host_language::Signature &d);
+// A type plugin-host can pass and receive.
+bool callableType(const host_language::TypeRef &t);
 
 // Calls the handler; withSelf passes self (an instance, or nil) first, as
 // instance and class-extension methods take it. bound comes from bindArguments.
-Outcome invoke(REALproc handler, const Declaration &d, bool withSelf, REALobject self,
+Outcome invoke(REALproc handler, const host_language::Signature &d, bool withSelf, REALobject self,
                const std::vector<Literal> &bound);
+// Where a property lives: self for its handlers, the declaring class's
+// instance data and its size for the standard accessor (null and 0 for a
+// shared or module property, whose getter takes no instance or param).
+struct PropertyPlace {
+  REALobject self = nullptr;
+  char *data = nullptr;
+  size_t dataSize = 0;
+  bool shared = false;
+};
+
 // Reads a property: through its getter, or the instance data at its offset
-// for the standard accessor; shared for a shared or module property (a
-// getter without instance or param).
-Outcome readProperty(const REALproperty &p, REALobject self, bool shared = false);
+// for the standard accessor (only inside the data size).
+Outcome readProperty(const REALproperty &p, const PropertyPlace &place);
 // Sets it likewise; the reason when it cannot be set (read-only, a value
-// that does not fit, a standard accessor for a handle type).
-std::optional<std::string> writeProperty(const REALproperty &p, REALobject self, bool shared, const Literal &value,
+// that does not fit, an offset outside the instance data).
+std::optional<std::string> writeProperty(const REALproperty &p, const PropertyPlace &place, const Literal &value,
                                          Outcome &out);
 
 // Runs plug-in code with its output captured, and adds to out what the
@@ -53,9 +65,11 @@ std::optional<std::string> writeProperty(const REALproperty &p, REALobject self,
 // the violations); the caller has taken what came before.
 void observed(Outcome &out, const std::function<void()> &call);
 
-// A value as text: 42, 1.5, true, "text", nil, <FolderItem object #1>.
+// A value as text: 42, 1.5, true, "text", nil, &cFF0000, <FolderItem object #1>.
 std::string valueText(const nlohmann::json &value);
 // Releases an object the caller owns, through the host's entry.
 void releaseObject(REALobject o);
+// A declaration's default value as a --call literal; nothing for a name.
+std::optional<Literal> literalOf(const host_language::Literal &l);
 
 }  // namespace plugin_host

@@ -1,24 +1,65 @@
 #include "NewInstance.h"
 
-#include "Declaration.h"
 #include "Invoke.h"
+#include "RecordReader.h"
 #include "StandinHost.h"
 
 namespace plugin_host {
 
-REALobject newAsDeveloperCode(const Owner &owner) {
+namespace hl = host_language;
+using Kind = OwnerModel::Kind;
+
+namespace {
+
+// Far more than any real hierarchy; ends a chain that loops.
+constexpr size_t kMaxChain = 64;
+
+bool isClassLike(const OwnerModel &o) { return o.kind == Kind::Class || o.kind == Kind::Control; }
+
+}  // namespace
+
+std::vector<const OwnerModel *> classChain(const ApiModel &model, const OwnerModel &owner) {
+  std::vector<const OwnerModel *> chain{&owner};
+  std::vector<const OwnerModel *> all = allOwners(model);
+  while (chain.size() < kMaxChain && chain.back()->superName) {
+    const OwnerModel *super = nullptr;
+    for (const OwnerModel *o : all)
+      if (isClassLike(*o) && (hl::sameName(o->path, *chain.back()->superName) || hl::sameName(o->name, *chain.back()->superName)))
+        super = o;
+    if (!super) break;
+    for (const OwnerModel *seen : chain)
+      if (seen == super) return chain;
+    chain.push_back(super);
+  }
+  return chain;
+}
+
+REALobject newAsDeveloperCode(const ApiModel &model, const OwnerModel &owner) {
   REALobject self = standin::Host::instance().newInstance(owner.name.c_str());
   if (!self) return nullptr;
-  Methods methods = instanceMethods(owner);
-  for (size_t i = 0; i < methods.count; ++i) {
-    const REALmethodDefinition &m = methods.items[i];
-    if (!m.function || !m.declaration) continue;
-    std::optional<Declaration> d = parseDeclaration(m.declaration);
-    if (!d || d->name != "Constructor" || !d->params.empty()) continue;
-    invoke(m.function, *d, true, self, {});
-    break;
-  }
+  for (const OwnerModel *c : classChain(model, owner))
+    for (const MethodModel &m : c->methods) {
+      if (!m.hasFunction || !m.signature || !hl::sameName(m.signature->name, "Constructor") ||
+          !m.signature->params.empty())
+        continue;
+      invoke(m.record->function, *m.signature, true, self, {});
+      return self;
+    }
   return self;
+}
+
+char *instanceDataOf(REALobject self, const OwnerModel &declaring) {
+  if (!self) return nullptr;
+  standin::Host &host = standin::Host::instance();
+  if (hl::sameName(host.className(self), declaring.name)) return static_cast<char *>(host.instanceData(self));
+  // An inherited member: the data of the class that declares it.
+  std::optional<RBInteger> offset;
+  if (declaring.kind == Kind::Class)
+    offset = standin::Stamped<REALclassDefinition>(static_cast<const REALclassDefinition *>(declaring.record),
+                                                   declaring.version)
+                 .get(&REALclassDefinition::forSystemUse);
+  if (!offset || *offset <= 0) return nullptr;
+  return reinterpret_cast<char *>(self) + *offset;
 }
 
 }  // namespace plugin_host

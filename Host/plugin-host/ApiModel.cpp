@@ -1,0 +1,469 @@
+#include "ApiModel.h"
+
+#include <set>
+
+#include "ApiReport.h"
+#include "RecordReader.h"
+
+namespace plugin_host {
+namespace {
+
+namespace hl = host_language;
+using What = standin::Registration::What;
+using Kind = OwnerModel::Kind;
+
+// Nested modules deeper than this are not followed (a record may point at
+// itself).
+constexpr int kMaxDepth = 16;
+
+RecordText textOf(const char *s) { return s ? RecordText{std::string(s)} : RecordText{}; }
+
+// Each list is read only when both its pointer and its count are set.
+template <typename T, typename F>
+void each(const T *items, size_t count, F &&f) {
+  if (!items) return;
+  for (size_t i = 0; i < count; ++i) f(items[i]);
+}
+
+std::vector<Attribute> attributesOf(const REALattribute *a, size_t n) {
+  std::vector<Attribute> out;
+  each(a, n, [&](const REALattribute &x) {
+    out.push_back({textOf(x.mName).orNone(), textOf(x.mValue).orNone()});
+  });
+  return out;
+}
+
+std::string accessOf(const REALproperty &p) {
+  if (!p.getter && !p.setter) return "no access";
+  std::string kind = p.getter && p.setter ? "read-write" : p.getter ? "read-only" : "write-only";
+  REALproc any = p.getter ? p.getter : p.setter;
+  return kind + (IsStandardAccessor(any) ? ", standard" : ", custom");
+}
+
+hl::Parsed<hl::Signature> signatureOf(const RecordText &t) {
+  if (!t.present()) return {std::nullopt, {0, "no declaration"}};
+  return hl::parseSignature(*t.text);
+}
+
+std::vector<MethodModel> methodsOf(const REALmethodDefinition *m, size_t n) {
+  std::vector<MethodModel> out;
+  each(m, n, [&](const REALmethodDefinition &x) {
+    MethodModel mm;
+    mm.record = &x;
+    mm.declaration = textOf(x.declaration);
+    mm.flags = x.mFlags;
+    mm.hasFunction = x.function != nullptr;
+    mm.hasSetter = x.setterFunction != nullptr;
+    mm.attributes = attributesOf(x.attributes, x.attributeCount);
+    mm.signature = signatureOf(mm.declaration);
+    out.push_back(std::move(mm));
+  });
+  return out;
+}
+
+// A standard accessor's field must lie inside the instance data.
+std::optional<std::string> outsideData(const PropertyModel &p, std::optional<size_t> dataSize) {
+  if (!(p.standardGetter || p.standardSetter) || !dataSize) return std::nullopt;
+  size_t width = p.declaration ? hl::describe(p.declaration->type).width : 8;
+  if (p.offset >= 0 && uint64_t(p.offset) + width <= *dataSize) return std::nullopt;
+  return "standard-accessor offset " + std::to_string(p.offset) + " with width " + std::to_string(width) +
+         " lies outside the data size " + std::to_string(*dataSize);
+}
+
+std::vector<PropertyModel> propertiesOf(const REALproperty *p, size_t n, std::optional<size_t> dataSize) {
+  std::vector<PropertyModel> out;
+  each(p, n, [&](const REALproperty &x) {
+    PropertyModel pm;
+    pm.record = &x;
+    pm.name = textOf(x.name);
+    pm.type = textOf(x.type);
+    pm.group = textOf(x.group);
+    pm.flags = x.flags;
+    pm.offset = x.param;
+    pm.standardGetter = IsStandardAccessor(x.getter);
+    pm.standardSetter = IsStandardAccessor(x.setter);
+    pm.access = accessOf(x);
+    pm.attributes = attributesOf(x.attributes, x.attributeCount);
+    if (!pm.name.present() || !pm.type.present()) {
+      pm.declaration = {std::nullopt, {0, pm.name.present() ? "no type" : "no name"}};
+    } else {
+      // Name and type are read apart, so that a name with a blank cannot
+      // pass as "Two Words As Integer" and a type cannot carry a default.
+      auto name = hl::parseName(*pm.name.text);
+      auto type = hl::parseType(*pm.type.text);
+      if (!name) pm.declaration = {std::nullopt, {name.error.offset, "name " + name.error.describe()}};
+      else if (!type) pm.declaration = {std::nullopt, {type.error.offset, "type " + type.error.describe()}};
+      else pm.declaration = {hl::PropertyDecl{*name, *type, std::nullopt}, {}};
+    }
+    pm.outsideData = outsideData(pm, dataSize);
+    out.push_back(std::move(pm));
+  });
+  return out;
+}
+
+std::vector<EventModel> eventsOf(const REALevent *e, size_t n) {
+  std::vector<EventModel> out;
+  each(e, n, [&](const REALevent &x) {
+    EventModel em{textOf(x.declaration), attributesOf(x.attributes, x.attributeCount), {}};
+    em.signature = signatureOf(em.declaration);
+    out.push_back(std::move(em));
+  });
+  return out;
+}
+
+std::vector<EventInstanceModel> eventInstancesOf(const REALeventInstance *e, size_t n) {
+  std::vector<EventInstanceModel> out;
+  each(e, n, [&](const REALeventInstance &x) { out.push_back({textOf(x.name), x.implementation != nullptr}); });
+  return out;
+}
+
+std::vector<ConstantModel> constantsOf(const REALconstant *c, size_t n) {
+  std::vector<ConstantModel> out;
+  each(c, n, [&](const REALconstant &x) {
+    ConstantModel cm{textOf(x.declaration), x.mFlags, attributesOf(x.attributes, x.attributeCount), {}};
+    if (cm.declaration.present()) cm.constant = hl::parseConstant(*cm.declaration.text);
+    else cm.constant.error = {0, "no declaration"};
+    out.push_back(std::move(cm));
+  });
+  return out;
+}
+
+std::vector<DelegateModel> delegatesOf(const REALdelegate *d, size_t n) {
+  std::vector<DelegateModel> out;
+  each(d, n, [&](const REALdelegate &x) {
+    DelegateModel dm{textOf(x.declaration), x.mFlags, attributesOf(x.attributes, x.attributeCount), {}};
+    dm.signature = signatureOf(dm.declaration);
+    out.push_back(std::move(dm));
+  });
+  return out;
+}
+
+std::vector<RecordText> textsOf(const char *const *texts, size_t n) {
+  std::vector<RecordText> out;
+  each(texts, n, [&](const char *t) { out.push_back(textOf(t)); });
+  return out;
+}
+
+// Each text read by parse: every result kept, the readable ones collected,
+// the first failure named in problem.
+template <typename T, typename Parse>
+std::vector<T> readEach(const std::vector<RecordText> &texts, Parse parse, const char *what,
+                        std::vector<hl::Parsed<T>> &results, std::string &problem) {
+  std::vector<T> good;
+  for (const RecordText &t : texts) {
+    auto r = t.present() ? parse(*t.text) : hl::Parsed<T>{std::nullopt, {0, "no text"}};
+    if (r) good.push_back(*r);
+    else if (problem.empty()) problem = std::string(what) + " \"" + t.orNone() + "\" " + r.error.describe();
+    results.push_back(std::move(r));
+  }
+  return good;
+}
+
+EnumModel enumOf(const REALenum &x) {
+  EnumModel em;
+  em.name = textOf(x.name);
+  em.type = textOf(x.type);
+  em.flags = x.mFlags;
+  em.memberTexts = textsOf(x.fields, x.numFields);
+  em.attributes = attributesOf(x.attributes, x.attributeCount);
+  std::vector<hl::EnumMemberDecl> members =
+      readEach<hl::EnumMemberDecl>(em.memberTexts, hl::parseEnumMember, "member", em.members, em.problem);
+  if (em.problem.empty()) {
+    hl::EnumResult r = hl::enumValues(members, em.type.text.value_or(""));
+    em.values = r.members;
+    em.problem = r.error;
+  }
+  return em;
+}
+
+std::vector<EnumModel> enumsOf(const REALenum *e, size_t n) {
+  std::vector<EnumModel> out;
+  each(e, n, [&](const REALenum &x) { out.push_back(enumOf(x)); });
+  return out;
+}
+
+// The shape of a structure or enumeration of the same owner, by name (a
+// dotted name by its last part); structures laid out before it only, so a
+// structure cannot contain itself.
+hl::NamedShape shapesOf(const std::vector<StructureModel> &structures, const std::vector<EnumModel> &enums) {
+  return [&structures, &enums](const hl::TypeRef &t) -> std::optional<hl::Shape> {
+    std::string last = t.name.substr(t.name.rfind('.') == std::string::npos ? 0 : t.name.rfind('.') + 1);
+    for (const StructureModel &s : structures)
+      if (s.layout && s.name.present() && hl::sameName(*s.name.text, last))
+        return hl::Shape{s.layout->size, s.layout->alignment};
+    for (const EnumModel &e : enums)
+      if (e.name.present() && hl::sameName(*e.name.text, last))
+        if (const hl::TypeInfo *i = hl::integerType(e.type.text.value_or("")))
+          return hl::Shape{i->width, i->alignment};
+    return std::nullopt;
+  };
+}
+
+std::vector<StructureModel> structuresOf(const REALstructure *s, size_t n, const std::vector<EnumModel> &enums) {
+  std::vector<StructureModel> out;
+  out.reserve(n && s ? n : 0);
+  each(s, n, [&](const REALstructure &x) {
+    StructureModel sm;
+    sm.name = textOf(x.name);
+    sm.flags = x.mFlags;
+    sm.fieldTexts = textsOf(x.fields, x.numFields);
+    sm.attributes = attributesOf(x.attributes, x.attributeCount);
+    std::vector<hl::FieldDecl> fields = readEach<hl::FieldDecl>(sm.fieldTexts, hl::parseField, "field", sm.fields, sm.problem);
+    if (sm.problem.empty()) {
+      hl::LayoutResult r = hl::layOut(fields, shapesOf(out, enums));
+      sm.layout = r.layout;
+      sm.problem = r.error;
+    }
+    out.push_back(std::move(sm));
+  });
+  return out;
+}
+
+std::vector<std::string> interfaceNames(const char *list) {
+  std::vector<std::string> out;
+  if (!list) return out;
+  std::string s = list;
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t comma = s.find(',', start);
+    std::string part = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    size_t b = part.find_first_not_of(" \t"), e = part.find_last_not_of(" \t");
+    if (b != std::string::npos) out.push_back(part.substr(b, e - b + 1));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+std::string joinPath(const std::string &outer, const std::string &name) { return outer.empty() ? name : outer + "." + name; }
+
+class Builder {
+ public:
+  OwnerModel classOf(const REALclassDefinition *d, uint32_t version, Kind kind, const std::string &outer) {
+    standin::Stamped<REALclassDefinition> s(d, version);
+    using R = REALclassDefinition;
+    OwnerModel o = head(kind, d, version, textOf(s.value(&R::name)).orNone(), outer);
+    o.flags = s.get(&R::mFlags);
+    if (const char *super = s.value(&R::superName)) o.superName = super;
+    o.dataSize = s.get(&R::dataSize);
+    o.interfaces = interfaceNames(s.value(&R::interfaces));
+    o.properties = propertiesOf(s.value(&R::properties), s.value(&R::propertyCount), o.dataSize);
+    o.methods = methodsOf(s.value(&R::methods), s.value(&R::methodCount));
+    o.events = eventsOf(s.value(&R::events), s.value(&R::eventCount));
+    o.eventInstances = eventInstancesOf(s.value(&R::eventInstances), s.value(&R::eventInstanceCount));
+    o.constants = constantsOf(s.value(&R::constants), s.value(&R::constantCount));
+    o.sharedProperties = propertiesOf(s.value(&R::sharedProperties), s.value(&R::sharedPropertyCount), std::nullopt);
+    o.sharedMethods = methodsOf(s.value(&R::sharedMethods), s.value(&R::sharedMethodCount));
+    o.hasShared = true;
+    if (s.has(&R::attributes)) o.attributes = attributesOf(s.value(&R::attributes), s.value(&R::attributeCount));
+    o.hasDelegates = s.has(&R::delegates);
+    o.delegates = delegatesOf(s.value(&R::delegates), s.value(&R::delegateCount));
+    o.hasEnums = s.has(&R::enums);
+    o.enums = enumsOf(s.value(&R::enums), s.value(&R::enumCount));
+    return o;
+  }
+
+  template <typename R>
+  OwnerModel controlOf(const R *d, uint32_t version, Kind kind, const std::string &outer) {
+    standin::Stamped<R> s(d, version);
+    OwnerModel o = head(kind, d, version, textOf(s.value(&R::name)).orNone(), outer);
+    o.flags = s.get(&R::flags);
+    o.dataSize = s.get(&R::dataSize);
+    o.defaultWidth = s.get(&R::defaultWidth);
+    o.defaultHeight = s.get(&R::defaultHeight);
+    o.interfaces = interfaceNames(s.value(&R::interfaces));
+    o.properties = propertiesOf(s.value(&R::properties), s.value(&R::propertyCount), o.dataSize);
+    o.methods = methodsOf(s.value(&R::methods), s.value(&R::methodCount));
+    o.events = eventsOf(s.value(&R::events), s.value(&R::eventCount));
+    o.eventInstances = eventInstancesOf(s.value(&R::eventInstances), s.value(&R::eventInstanceCount));
+    o.constants = constantsOf(s.value(&R::constants), s.value(&R::constantCount));
+    if (s.has(&R::attributes)) o.attributes = attributesOf(s.value(&R::attributes), s.value(&R::attributeCount));
+    o.hasShared = s.has(&R::sharedProperties);
+    o.sharedProperties = propertiesOf(s.value(&R::sharedProperties), s.value(&R::sharedPropertyCount), std::nullopt);
+    o.sharedMethods = methodsOf(s.value(&R::sharedMethods), s.value(&R::sharedMethodCount));
+    o.hasDelegates = s.has(&R::delegates);
+    o.delegates = delegatesOf(s.value(&R::delegates), s.value(&R::delegateCount));
+    o.hasEnums = s.has(&R::enums);
+    o.enums = enumsOf(s.value(&R::enums), s.value(&R::enumCount));
+    return o;
+  }
+
+  OwnerModel interfaceOf(const REALinterfaceDefinition *d, uint32_t version, const std::string &outer) {
+    standin::Stamped<REALinterfaceDefinition> s(d, version);
+    using R = REALinterfaceDefinition;
+    OwnerModel o = head(Kind::Interface, d, version, textOf(s.value(&R::name)).orNone(), outer);
+    o.methods = methodsOf(s.value(&R::methods), s.value(&R::methodCount));
+    o.attributes = attributesOf(s.value(&R::attributes), s.value(&R::attributeCount));
+    return o;
+  }
+
+  OwnerModel moduleOf(const REALmoduleDefinition *d, uint32_t version, const std::string &outer, int depth) {
+    standin::Stamped<REALmoduleDefinition> s(d, version);
+    using R = REALmoduleDefinition;
+    OwnerModel o = head(Kind::Module, d, version, textOf(s.value(&R::name)).orNone(), outer);
+    o.flags = s.get(&R::flags);
+    o.methods = methodsOf(s.value(&R::methods), s.value(&R::methodCount));
+    o.constants = constantsOf(s.value(&R::constants), s.value(&R::constantCount));
+    o.properties = propertiesOf(s.value(&R::properties), s.value(&R::propertyCount), std::nullopt);
+    o.enums = enumsOf(s.value(&R::enums), s.value(&R::enumCount));
+    o.hasEnums = true;
+    o.structures = structuresOf(s.value(&R::structures), s.value(&R::structureCount), o.enums);
+    o.attributes = attributesOf(s.value(&R::attributes), s.value(&R::attributeCount));
+    o.hasDelegates = s.has(&R::delegates);
+    o.delegates = delegatesOf(s.value(&R::delegates), s.value(&R::delegateCount));
+    o.hasNested = s.has(&R::classes);
+    o.hasMobile = s.has(&R::mobileControls);
+    if (depth >= kMaxDepth || !visited_.insert(d).second) return o;
+    // The nested items take the module's namespace; each record by its own stamp.
+    const std::string path = o.path;
+    each(s.value(&R::classes), s.value(&R::classesCount), [&](const REALclassDefinition *c) {
+      if (c) o.nested.push_back(classOf(c, stampOf(c), Kind::Class, path));
+    });
+    each(s.value(&R::interfaces), s.value(&R::interfaceCount), [&](const REALinterfaceDefinition &i) {
+      o.nested.push_back(interfaceOf(&i, stampOf(&i), path));
+    });
+    each(s.value(&R::modules), s.value(&R::moduleCount), [&](const REALmoduleDefinition *m) {
+      if (m) o.nested.push_back(moduleOf(m, stampOf(m), path, depth + 1));
+    });
+    each(s.value(&R::controls), s.value(&R::controlCount), [&](const REALcontrol *c) {
+      if (c) o.nested.push_back(controlOf(c, stampOf(c), Kind::Control, path));
+    });
+    each(s.value(&R::mobileControls), s.value(&R::mobileControlCount), [&](const REALmobileControl *c) {
+      if (c) o.nested.push_back(controlOf(c, stampOf(c), Kind::MobileControl, path));
+    });
+    return o;
+  }
+
+  OwnerModel globalOf(const REALmethodDefinition *m) {
+    OwnerModel o;
+    o.kind = Kind::Global;
+    o.record = m;
+    o.methods = methodsOf(m, 1);
+    o.name = o.methods[0].declaration.orNone();
+    o.path = o.name;
+    o.flags = m->mFlags;
+    o.attributes = o.methods[0].attributes;
+    return o;
+  }
+
+  OwnerModel engineOf(const REALdbEngineDefinition *d, uint32_t version) {
+    standin::Stamped<REALdbEngineDefinition> s(d, version);
+    using R = REALdbEngineDefinition;
+    OwnerModel o = head(Kind::DBEngine, d, version, "", "");
+    o.engineFlags = s.get(&R::flags1);
+#define ZKV_HANDLER(field) \
+  if (s.value(&R::field)) o.handlers.push_back(#field);
+    ZKV_HANDLER(closeDatabase) ZKV_HANDLER(getTableSchemaCursor) ZKV_HANDLER(getFieldSchemaCursor)
+    ZKV_HANDLER(directSQLSelect) ZKV_HANDLER(directSQLExecute) ZKV_HANDLER(createTable) ZKV_HANDLER(addTableRecord)
+    ZKV_HANDLER(SelectSQL) ZKV_HANDLER(updateFields) ZKV_HANDLER(addTableColumn) ZKV_HANDLER(getDatabaseIndexes)
+    ZKV_HANDLER(getLastErrorCode) ZKV_HANDLER(getLastErrorString) ZKV_HANDLER(commit) ZKV_HANDLER(rollback)
+    ZKV_HANDLER(BeginTransaction) ZKV_HANDLER(getSupportedTypes) ZKV_HANDLER(dropTable) ZKV_HANDLER(dropColumn)
+    ZKV_HANDLER(alterTableName) ZKV_HANDLER(alterColumnName) ZKV_HANDLER(alterColumnType)
+    ZKV_HANDLER(alterColumnConstraint) ZKV_HANDLER(PrepareStatement) ZKV_HANDLER(ExecuteSQL)
+#undef ZKV_HANDLER
+    return o;
+  }
+
+  OwnerModel cursorOf(const REALdbCursorDefinition *d, uint32_t version) {
+    standin::Stamped<REALdbCursorDefinition> s(d, version);
+    using R = REALdbCursorDefinition;
+    OwnerModel o = head(Kind::DBCursor, d, version, "", "");
+#define ZKV_HANDLER(field) \
+  if (s.value(&R::field)) o.handlers.push_back(#field);
+    ZKV_HANDLER(closeCursor) ZKV_HANDLER(cursorColumnCount) ZKV_HANDLER(cursorColumnName) ZKV_HANDLER(cursorRowCount)
+    ZKV_HANDLER(cursorColumnValue) ZKV_HANDLER(cursorReleaseValue) ZKV_HANDLER(cursorNextRow)
+    ZKV_HANDLER(cursorDelete) ZKV_HANDLER(cursorDeleteAll) ZKV_HANDLER(cursorFieldKey) ZKV_HANDLER(cursorUpdate)
+    ZKV_HANDLER(cursorEdit) ZKV_HANDLER(cursorPrevRow) ZKV_HANDLER(cursorFirstRow) ZKV_HANDLER(cursorLastRow)
+    ZKV_HANDLER(cursorColumnType) ZKV_HANDLER(CursorIsBOF) ZKV_HANDLER(CursorIsEOF)
+#undef ZKV_HANDLER
+    return o;
+  }
+
+ private:
+  template <typename R>
+  static uint32_t stampOf(const R *r) {
+    return standin::Stamped<R>(r).version();
+  }
+
+  static OwnerModel head(Kind kind, const void *record, uint32_t version, const std::string &name,
+                         const std::string &outer) {
+    OwnerModel o;
+    o.kind = kind;
+    o.record = record;
+    o.version = version;
+    o.name = name;
+    o.path = joinPath(outer, name);
+    return o;
+  }
+
+  std::set<const void *> visited_;
+};
+
+void collect(const OwnerModel &o, std::vector<const OwnerModel *> &out) {
+  out.push_back(&o);
+  for (const OwnerModel &n : o.nested) collect(n, out);
+}
+
+}  // namespace
+
+const std::string &RecordText::orNone() const {
+  static const std::string kNone = "(null)";
+  return text ? *text : kNone;
+}
+
+ApiModel buildModel(const RunReport &report) {
+  ApiModel model;
+  Builder b;
+  for (const standin::Registration &r : report.registrations) {
+    uint32_t v = uint32_t(r.versionReceived);
+    switch (r.what) {
+      case What::Class:
+        model.owners.push_back(b.classOf(static_cast<const REALclassDefinition *>(r.record), v, Kind::Class, ""));
+        break;
+      case What::ClassExtension:
+        model.owners.push_back(b.classOf(static_cast<const REALclassDefinition *>(r.record), v, Kind::Extension, ""));
+        break;
+      case What::Module:
+        model.owners.push_back(b.moduleOf(static_cast<const REALmoduleDefinition *>(r.record), v, "", 0));
+        break;
+      case What::Method: model.owners.push_back(b.globalOf(static_cast<const REALmethodDefinition *>(r.record))); break;
+      case What::Interface:
+        model.owners.push_back(b.interfaceOf(static_cast<const REALinterfaceDefinition *>(r.record), v, ""));
+        break;
+      case What::Control:
+        model.owners.push_back(b.controlOf(static_cast<const REALcontrol *>(r.record), v, Kind::Control, ""));
+        break;
+      case What::DBEngine:
+        model.owners.push_back(b.engineOf(static_cast<const REALdbEngineDefinition *>(r.record), v));
+        break;
+      case What::DBCursor:
+        model.owners.push_back(b.cursorOf(static_cast<const REALdbCursorDefinition *>(r.record), v));
+        break;
+      case What::PluginVersion: break;
+    }
+  }
+  return model;
+}
+
+std::vector<const OwnerModel *> allOwners(const ApiModel &model) {
+  std::vector<const OwnerModel *> out;
+  for (const OwnerModel &o : model.owners) collect(o, out);
+  return out;
+}
+
+std::string kindName(Kind kind) {
+  switch (kind) {
+    case Kind::Class: return "class";
+    case Kind::Extension: return "class extension";
+    case Kind::Module: return "module";
+    case Kind::Global: return "global method";
+    case Kind::Interface: return "interface";
+    case Kind::Control: return "control";
+    case Kind::MobileControl: return "mobile control";
+    case Kind::DBEngine: return "database engine";
+    case Kind::DBCursor: return "database cursor";
+  }
+  return "entry";
+}
+
+}  // namespace plugin_host
