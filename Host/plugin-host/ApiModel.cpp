@@ -451,6 +451,39 @@ std::vector<const OwnerModel *> allOwners(const ApiModel &model) {
   return out;
 }
 
+namespace {
+
+std::string lastPart(const std::string &name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+
+template <typename T>
+const T *byName(const std::vector<const T *> &list, const std::string &name, std::string (*nameOf)(const T &)) {
+  std::string wanted = lastPart(name);
+  for (const T *x : list)
+    if (hl::sameName(nameOf(*x), wanted)) return x;
+  return nullptr;
+}
+
+std::string structureName(const StructureModel &s) { return s.name.text.value_or(""); }
+std::string enumName(const EnumModel &e) { return e.name.text.value_or(""); }
+std::string constantName(const ConstantModel &c) { return c.constant ? c.constant->name : ""; }
+
+}  // namespace
+
+Scope::Scope(const ApiModel &model) {
+  for (const OwnerModel *o : allOwners(model)) {
+    for (const StructureModel &s : o->structures) structures_.push_back(&s);
+    for (const EnumModel &e : o->enums) enums_.push_back(&e);
+    for (const ConstantModel &c : o->constants) constants_.push_back(&c);
+  }
+}
+
+const StructureModel *Scope::structure(const std::string &name) const { return byName(structures_, name, structureName); }
+const EnumModel *Scope::enumeration(const std::string &name) const { return byName(enums_, name, enumName); }
+const ConstantModel *Scope::constant(const std::string &name) const { return byName(constants_, name, constantName); }
+
 std::string kindName(Kind kind) {
   switch (kind) {
     case Kind::Class: return "class";

@@ -148,6 +148,23 @@ struct ApiModel {
 
 ApiModel buildModel(const RunReport &report);
 
+// The names a declaration's types and values may refer to: the structures,
+// enumerations and constants of every owner, by name (ASCII case ignored; a
+// dotted name by its last part, the first registered wins).
+class Scope {
+ public:
+  Scope() = default;
+  explicit Scope(const ApiModel &model);
+  const StructureModel *structure(const std::string &name) const;
+  const EnumModel *enumeration(const std::string &name) const;
+  const ConstantModel *constant(const std::string &name) const;
+
+ private:
+  std::vector<const StructureModel *> structures_;
+  std::vector<const EnumModel *> enums_;
+  std::vector<const ConstantModel *> constants_;
+};
+
 // Every owner, nested ones after their module, depth first.
 std::vector<const OwnerModel *> allOwners(const ApiModel &model);
 

@@ -42,7 +42,8 @@ struct Candidates {
 
 // Picks the first method named like the expression's member whose
 // declaration takes the arguments; the reason when none does.
-std::optional<Refusal> choose(const Candidates &list, const Expression &e, std::optional<Target> &chosen, bool &named) {
+std::optional<Refusal> choose(const Candidates &list, const Expression &e, const Scope &scope, std::optional<Target> &chosen,
+                              bool &named) {
   std::optional<Refusal> first;
   // "X(args) = v" passes v as the Assigns parameter.
   std::vector<Literal> given = e.args;
@@ -56,9 +57,9 @@ std::optional<Refusal> choose(const Candidates &list, const Expression &e, std::
     named = true;
     Refusal refusal;
     std::vector<Literal> args;
-    if (auto t = unsupportedType(d)) {
+    if (auto t = unsupportedType(d, scope)) {
       refusal = {"has the type " + *t + ", which is not supported by plugin-host", true};
-    } else if (auto bad = bindArguments(d, given, args)) {
+    } else if (auto bad = bindArguments(d, given, scope, args)) {
       refusal = {*bad, false};
     } else {
       chosen = Target{&m, args, list.where, list.instance};
@@ -177,12 +178,12 @@ void addObserved(Outcome &into, const Outcome &from) {
 }
 
 // new Class: every property of the new instance, inherited ones after the class's own.
-json newInstanceDocument(const ApiModel &model, const OwnerModel &o, REALobject self, Outcome &outcome) {
+json newInstanceDocument(const ApiModel &model, const Scope &scope, const OwnerModel &o, REALobject self, Outcome &outcome) {
   json props = json::array();
   for (const OwnerModel *c : classChain(model, o))
     for (const PropertyModel &p : c->properties) {
       PropertyTarget t{&p, c, false, ""};
-      Outcome read = readProperty(*p.record, placeOf(t, self));
+      Outcome read = readProperty(*p.record, placeOf(t, self), scope);
       addObserved(outcome, read);
       props.push_back(json{{"name", p.name.text.value_or("")},
                            {"type", p.type.text.value_or("")},
@@ -204,6 +205,8 @@ json literalJson(const Literal &l) {
     case Literal::Kind::Boolean: return l.boolean;
     case Literal::Kind::String: return l.text;
     case Literal::Kind::Color: return json{{"type", "Color"}, {"value", l.source}};
+    case Literal::Kind::Name: return l.text;
+    case Literal::Kind::Fields: return json::parse(l.text);
     default: return nullptr;
   }
 }
@@ -257,6 +260,7 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
     return kNotSupported;
   };
   ApiModel model = buildModel(startup);
+  Scope scope(model);
   std::string problem;
   std::optional<Resolved> resolved = resolve(model, given, problem);
   if (!resolved) return fail(problem);
@@ -269,7 +273,7 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
   auto tryAll = [&](const std::vector<Candidates> &lists) {
     for (const Candidates &c : lists) {
       if (target) break;
-      auto r = choose(c, e, target, named);
+      auto r = choose(c, e, scope, target, named);
       if (!refusal) refusal = r;
     }
   };
@@ -324,8 +328,8 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
   }
   if (target) {
     document["method"] = target->where + ": " + target->method->declaration.orNone();
-    Outcome called = invoke(target->method->record->function, *target->method->signature, target->instance, self,
-                            target->args);
+    Outcome called = invoke(target->method->record->function, *target->method->signature, scope, target->instance,
+                            self, target->args);
     called.log.insert(called.log.begin(), outcome.log.begin(), outcome.log.end());
     called.output.insert(called.output.begin(), outcome.output.begin(), outcome.output.end());
     called.violations.insert(called.violations.begin(), outcome.violations.begin(), outcome.violations.end());
@@ -335,7 +339,7 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
     document["property"] = property->where + ": " + propertyText(*property->property);
     PropertyPlace place = placeOf(*property, self);
     if (e.assigned) {
-      if (auto why = writeProperty(p, place, *e.assigned, outcome)) {
+      if (auto why = writeProperty(p, place, scope, *e.assigned, outcome)) {
         observed(outcome, [&] { releaseObject(self); });
         bool unsupported = why->find("type") != std::string::npos || why->find("standard accessor") != std::string::npos;
         if (unsupported) return notSupported(e.member + " " + *why + ": setting it is not supported by plugin-host");
@@ -344,14 +348,14 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
       document["assigned"] = literalJson(*e.assigned);
     }
     if (p.getter) {
-      Outcome read = readProperty(p, place);
+      Outcome read = readProperty(p, place, scope);
       outcome.hasResult = read.hasResult;
       outcome.result = read.result;
       addObserved(outcome, read);
       if (read.exception) outcome.exception = read.exception;
     }
   } else {
-    document["properties"] = newInstanceDocument(model, *owner, self, outcome);
+    document["properties"] = newInstanceDocument(model, scope, *owner, self, outcome);
   }
   observed(outcome, [&] { releaseObject(self); });  // the instance's destructor is plug-in code
   document.update(outcomeJson(outcome));

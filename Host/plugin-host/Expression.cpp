@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "language/Syntax.h"
 
 namespace plugin_host {
@@ -39,6 +41,7 @@ class Reader {
   std::optional<std::string> string(Literal &out);
   std::optional<std::string> number(Literal &out);
   std::optional<std::string> radix(Literal &out);
+  std::optional<std::string> fields(Literal &out);
   const std::string &s_;
   size_t i_ = 0;
 };
@@ -122,6 +125,32 @@ std::optional<std::string> Reader::radix(Literal &out) {
   return std::nullopt;
 }
 
+// A structure as a JSON object of field values: {"x": 1, "y": 2.5}.
+std::optional<std::string> Reader::fields(Literal &out) {
+  size_t start = i_;
+  int depth = 0;
+  bool quoted = false;
+  for (; i_ < s_.size(); ++i_) {
+    char c = s_[i_];
+    if (quoted) {
+      if (c == '\\') ++i_;
+      else if (c == '"') quoted = false;
+      continue;
+    }
+    if (c == '"') quoted = true;
+    else if (c == '{') ++depth;
+    else if (c == '}' && --depth == 0) break;
+  }
+  if (i_ >= s_.size()) return std::string("a structure's '{' without its '}'");
+  ++i_;
+  std::string text = s_.substr(start, i_ - start);
+  nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+  if (object.is_discarded() || !object.is_object()) return "'" + text + "' is no JSON object of field values";
+  out.kind = Literal::Kind::Fields;
+  out.text = object.dump();
+  return std::nullopt;
+}
+
 std::optional<std::string> Reader::literal(Literal &out) {
   blanks();
   size_t start = i_;
@@ -132,6 +161,8 @@ std::optional<std::string> Reader::literal(Literal &out) {
     problem = string(out);
   } else if (c == '&') {
     problem = radix(out);
+  } else if (c == '{') {
+    problem = fields(out);
   } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
     problem = number(out);
   } else {
@@ -141,6 +172,15 @@ std::optional<std::string> Reader::literal(Literal &out) {
       out.boolean = word == "true";
     } else if (word == "nil") {
       out.kind = Literal::Kind::Nil;
+    } else if (!word.empty() && i_ < s_.size() && s_[i_] == '.') {
+      // Mode.Fast, Owner.kLimit: resolved against the parameter's type.
+      out.kind = Literal::Kind::Name;
+      out.text = word;
+      while (take('.')) {
+        std::string next = name();
+        if (next.empty()) return "'" + out.text + ".' needs a name after the dot";
+        out.text += "." + next;
+      }
     } else {
       return "'" + (word.empty() ? std::string(1, c) : word) + "' is no literal (integer, double, true, false, \"string\", nil)";
     }

@@ -12,7 +12,9 @@
 namespace plugin_host {
 
 struct Literal {
-  enum class Kind { Integer, Double, Boolean, String, Nil, Color };
+  // Name: a dotted name (an enumeration member or a constant, Mode.Fast);
+  // Fields: a structure's fields as a JSON object, its text in text.
+  enum class Kind { Integer, Double, Boolean, String, Nil, Color, Name, Fields };
   Kind kind = Kind::Nil;
   int64_t integer = 0;     // an Integer that fits Int64
   uint64_t uinteger = 0;   // the same when not negative; also above the Int64 range

@@ -26,13 +26,38 @@ void releaseString(REALstring s) {
   if (s) entry<void (*)(REALstring)>("REALUnlockString")(s);
 }
 
-// A value's type as a call passes it: the vocabulary's entry, a class name
-// as an object handle.
-hl::TypeInfo infoOf(const hl::TypeRef &t) {
-  hl::TypeInfo i = hl::describe(t);
-  if (i.kind == K::Named) i.kind = K::Object;
-  return i;
+// A value's type as a call passes it: the vocabulary's entry; a name the
+// scope knows as an enumeration is its integer type, as a structure stays
+// Named (with the structure); any other name is a class (an object handle).
+struct ValueType {
+  hl::TypeInfo info;
+  const StructureModel *structure = nullptr;
+  const EnumModel *enumeration = nullptr;
+};
+
+ValueType typeOf(const hl::TypeRef &t, const Scope &scope) {
+  ValueType v{hl::describe(t)};
+  if (v.info.kind != K::Named) return v;
+  if (const StructureModel *s = scope.structure(t.name)) {
+    v.structure = s;
+    if (s->layout) {
+      v.info.width = s->layout->size;
+      v.info.alignment = s->layout->alignment;
+    }
+    v.info.ownership = hl::Ownership::Value;
+    return v;
+  }
+  if (const EnumModel *e = scope.enumeration(t.name))
+    if (const hl::TypeInfo *i = hl::integerType(e->type.text.value_or(""))) {
+      v.info = *i;
+      v.enumeration = e;
+      return v;
+    }
+  v.info.kind = K::Object;
+  return v;
 }
+
+hl::TypeInfo infoOf(const hl::TypeRef &t, const Scope &scope) { return typeOf(t, scope).info; }
 
 Native nativeOf(const hl::TypeInfo &t) {
   if (t.kind == K::Void) return Native::Void;
@@ -64,6 +89,7 @@ bool fits(const Literal &l, const hl::TypeInfo &t) {
     case K::String: return l.kind == LK::String || l.kind == LK::Nil;
     case K::Object:
     case K::Pointer: return l.kind == LK::Nil;
+    case K::Named: return l.kind == LK::Fields || l.kind == LK::Nil;  // a structure
     default: return false;
   }
 }
@@ -232,6 +258,115 @@ bool inside(const REALproperty &p, size_t width, size_t dataSize) {
   return p.param >= 0 && uint64_t(p.param) + width <= dataSize;
 }
 
+// --- Structures: zeroed storage of the structure's size, fields by name ---
+
+// Nested structures deeper than this are left zero.
+constexpr int kMaxNesting = 16;
+
+void writeField(char *at, const ValueType &t, const json &value, const Scope &scope, int depth);
+json readField(const char *at, const ValueType &t, const Scope &scope, int depth);
+
+void writeFields(char *base, const StructureModel &s, const json &object, const Scope &scope, int depth) {
+  if (!s.layout || !object.is_object() || depth > kMaxNesting) return;
+  for (const hl::FieldLayout &f : s.layout->fields) {
+    auto it = object.find(f.field.name);
+    if (it == object.end()) continue;
+    ValueType t = typeOf(f.field.type, scope);
+    if (f.field.isArray) {
+      if (!it->is_array()) continue;
+      size_t step = f.size / f.field.count;
+      for (size_t i = 0; i < f.field.count && i < it->size(); ++i)
+        writeField(base + f.offset + i * step, t, (*it)[i], scope, depth);
+    } else {
+      writeField(base + f.offset, t, *it, scope, depth);
+    }
+  }
+}
+
+void writeField(char *at, const ValueType &t, const json &value, const Scope &scope, int depth) {
+  switch (t.info.kind) {
+    case K::Signed:
+    case K::Unsigned:
+    case K::Color:
+    case K::Currency:
+    case K::Boolean: {
+      uint64_t bits = 0;
+      if (value.is_boolean()) bits = value.get<bool>();
+      else if (value.is_number_unsigned()) bits = value.get<uint64_t>();
+      else if (value.is_number_integer()) bits = uint64_t(value.get<int64_t>());
+      if (t.info.kind == K::Currency) bits *= 10000;
+      std::memcpy(at, &bits, t.info.width);
+      break;
+    }
+    case K::Real:
+      if (value.is_number()) {
+        double d = value.get<double>();
+        float f = float(d);
+        if (t.info.width == 4) std::memcpy(at, &f, 4);
+        else std::memcpy(at, &d, 8);
+      }
+      break;
+    case K::FixedString:
+      if (value.is_string()) {
+        std::string text = value.get<std::string>();
+        std::memcpy(at, text.data(), std::min(text.size(), t.info.width));
+      }
+      break;
+    case K::Named:
+      if (t.structure) writeFields(at, *t.structure, value, scope, depth + 1);
+      break;
+    default: break;  // handles in a structure stay nil
+  }
+}
+
+json readFields(const char *base, const StructureModel &s, const Scope &scope, int depth) {
+  json out = json::object();
+  if (!s.layout || depth > kMaxNesting) return out;
+  for (const hl::FieldLayout &f : s.layout->fields) {
+    ValueType t = typeOf(f.field.type, scope);
+    if (f.field.isArray) {
+      json items = json::array();
+      size_t step = f.size / f.field.count;
+      for (size_t i = 0; i < f.field.count; ++i) items.push_back(readField(base + f.offset + i * step, t, scope, depth));
+      out[f.field.name] = items;
+    } else {
+      out[f.field.name] = readField(base + f.offset, t, scope, depth);
+    }
+  }
+  return out;
+}
+
+json readField(const char *at, const ValueType &t, const Scope &scope, int depth) {
+  switch (t.info.kind) {
+    case K::FixedString: {
+      std::string text(at, t.info.width);
+      return text.substr(0, text.find('\0'));
+    }
+    case K::Named: return t.structure ? readFields(at, *t.structure, scope, depth + 1) : json(nullptr);
+    case K::String:
+    case K::Text:
+    case K::Object:
+    case K::Variant:
+    case K::Array:
+    case K::Pointer: {
+      uint64_t slot = 0;
+      std::memcpy(&slot, at, 8);
+      return slot ? json("handle") : json(nullptr);
+    }
+    default: {
+      uint64_t slot = 0;
+      std::memcpy(&slot, at, t.info.width);
+      return valueOf(slot, t.info, false);
+    }
+  }
+}
+
+// Storage for one structure argument, 8-byte aligned (no field needs more).
+struct StructureStorage {
+  std::vector<uint64_t> words;
+  char *data() { return reinterpret_cast<char *>(words.data()); }
+};
+
 }  // namespace
 
 void observed(Outcome &out, const std::function<void()> &call) {
@@ -263,9 +398,9 @@ std::string valueText(const json &value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-bool callableType(const hl::TypeRef &t) {
-  hl::TypeInfo i = infoOf(t);
-  switch (i.kind) {
+bool callableType(const hl::TypeRef &t, const Scope &scope, bool asParameter) {
+  ValueType v = typeOf(t, scope);
+  switch (v.info.kind) {
     case K::Void:
     case K::Signed:
     case K::Unsigned:
@@ -275,15 +410,16 @@ bool callableType(const hl::TypeRef &t) {
     case K::Boolean:
     case K::String:
     case K::Object: return true;
-    case K::Pointer: return i.canonical == "Ptr";
+    case K::Pointer: return v.info.canonical == "Ptr";
+    case K::Named: return asParameter && v.structure && v.structure->layout;
     default: return false;
   }
 }
 
-std::optional<std::string> unsupportedType(const hl::Signature &d) {
+std::optional<std::string> unsupportedType(const hl::Signature &d, const Scope &scope) {
   for (const hl::Parameter &p : d.params)
-    if (!callableType(p.type) || p.paramArray) return p.type.spelling();
-  if (!callableType(d.result)) return d.result.spelling();
+    if (!callableType(p.type, scope, true) || p.paramArray) return p.type.spelling();
+  if (!callableType(d.result, scope)) return d.result.spelling();
   return std::nullopt;
 }
 
@@ -307,10 +443,12 @@ std::optional<Literal> literalOf(const hl::Literal &d) {
       l.colorHasAlpha = d.colorHasAlpha;
       return l;
     case hl::Literal::Kind::Nil: l.kind = LK::Nil; return l;
-    case hl::Literal::Kind::Name: return std::nullopt;
+    case hl::Literal::Kind::Name: l.kind = LK::Name; l.text = d.text; return l;
   }
   return std::nullopt;
 }
+
+namespace {
 
 // A neutral value of a type, for an omitted Optional parameter without a
 // default: as the language passes it.
@@ -330,7 +468,35 @@ Literal neutralOf(const hl::TypeInfo &t) {
   return l;
 }
 
-std::optional<std::string> bindArguments(const hl::Signature &d, const std::vector<Literal> &given,
+Literal integerLiteral(int64_t value, bool isUnsigned, const std::string &source) {
+  Literal l;
+  l.kind = LK::Integer;
+  l.source = source;
+  l.integer = value;
+  l.uinteger = uint64_t(value);
+  l.negative = !isUnsigned && value < 0;
+  l.fitsInt64 = !isUnsigned || value >= 0;
+  return l;
+}
+
+// Mode.Fast as the member's value when the parameter's type is that
+// enumeration; any dotted name as a registered constant's value.
+std::optional<Literal> nameValue(const Literal &l, const ValueType &t, const Scope &scope) {
+  std::string last = l.text.substr(l.text.rfind('.') + 1);
+  if (t.enumeration && t.enumeration->values)
+    for (const hl::EnumMemberValue &m : *t.enumeration->values)
+      if (hl::sameName(m.name, last)) return integerLiteral(m.value, m.isUnsigned, l.source);
+  if (const ConstantModel *c = scope.constant(l.text))
+    if (auto v = literalOf(c->constant->value); v && v->kind != LK::Name) {
+      v->source = l.source;
+      return v;
+    }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> bindArguments(const hl::Signature &d, const std::vector<Literal> &given, const Scope &scope,
                                          std::vector<Literal> &bound) {
   bound.clear();
   size_t required = 0;
@@ -345,7 +511,7 @@ std::optional<std::string> bindArguments(const hl::Signature &d, const std::vect
   if (given.size() > d.params.size()) return count();
   for (size_t i = 0; i < d.params.size(); ++i) {
     const hl::Parameter &p = d.params[i];
-    hl::TypeInfo t = infoOf(p.type);
+    ValueType t = typeOf(p.type, scope);
     Literal l;
     if (i < given.size()) {
       l = given[i];
@@ -354,11 +520,17 @@ std::optional<std::string> bindArguments(const hl::Signature &d, const std::vect
       if (!converted) return "parameter " + p.name + " has a default (" + p.defaultValue->spelling + ") that is no literal";
       l = *converted;
     } else if (p.optional) {
-      l = neutralOf(t);
+      l = neutralOf(t.info);
     } else {
       return count();
     }
-    if (!fits(l, t))
+    if (l.kind == LK::Name) {
+      auto v = nameValue(l, t, scope);
+      if (!v) return "argument " + std::to_string(i + 1) + " (" + l.source + ") names no member of " +
+                      p.type.spelling() + " and no registered constant";
+      l = *v;
+    }
+    if (!fits(l, t.info))
       return "argument " + std::to_string(i + 1) + " (" + (l.source.empty() ? "default" : l.source) +
              ") does not fit parameter " + p.name + " as " + p.type.spelling();
     bound.push_back(l);
@@ -366,18 +538,30 @@ std::optional<std::string> bindArguments(const hl::Signature &d, const std::vect
   return std::nullopt;
 }
 
-Outcome invoke(REALproc handler, const hl::Signature &d, bool withSelf, REALobject self,
+Outcome invoke(REALproc handler, const hl::Signature &d, const Scope &scope, bool withSelf, REALobject self,
                const std::vector<Literal> &bound) {
   Outcome out;
-  std::vector<hl::TypeInfo> types;
-  for (const hl::Parameter &p : d.params) types.push_back(infoOf(p.type));
+  std::vector<ValueType> types;
+  for (const hl::Parameter &p : d.params) types.push_back(typeOf(p.type, scope));
   std::vector<uint64_t> slots(bound.size());
-  for (size_t i = 0; i < bound.size(); ++i) slots[i] = slotOf(bound[i], types[i]);
+  std::vector<StructureStorage> structures(bound.size());
+  for (size_t i = 0; i < bound.size(); ++i) {
+    if (types[i].structure) {
+      const StructureModel &s = *types[i].structure;
+      structures[i].words.assign((s.layout->size + 7) / 8 + 1, 0);  // never empty
+      if (bound[i].kind == LK::Fields) writeFields(structures[i].data(), s, json::parse(bound[i].text), scope, 0);
+    } else {
+      slots[i] = slotOf(bound[i], types[i].info);
+    }
+  }
   std::vector<NativeValue> args;
   if (withSelf) args.push_back(pointerValue(self));
-  for (size_t i = 0; i < slots.size(); ++i)
-    args.push_back(d.params[i].byRef ? pointerValue(&slots[i]) : argumentOf(slots[i], types[i]));
-  hl::TypeInfo resultType = infoOf(d.result);
+  for (size_t i = 0; i < slots.size(); ++i) {
+    // A structure is passed as the address of its storage, by value or ByRef.
+    if (types[i].structure) args.push_back(pointerValue(structures[i].data()));
+    else args.push_back(d.params[i].byRef ? pointerValue(&slots[i]) : argumentOf(slots[i], types[i].info));
+  }
+  hl::TypeInfo resultType = infoOf(d.result, scope);
   NativeValue result;
   observed(out, [&] { result = callNative(handler, nativeOf(resultType), args); });
   if (resultType.kind != K::Void) {
@@ -387,23 +571,27 @@ Outcome invoke(REALproc handler, const hl::Signature &d, bool withSelf, REALobje
   }
   for (size_t i = 0; i < slots.size(); ++i) {
     const hl::Parameter &p = d.params[i];
+    if (types[i].structure) {
+      out.outParameters.emplace_back(p.name, readFields(structures[i].data(), *types[i].structure, scope, 0));
+      continue;
+    }
     if (p.byRef) {
-      json v = valueOf(slots[i], types[i], false);
+      json v = valueOf(slots[i], types[i].info, false);
       out.outParameters.emplace_back(p.name, v);
       out.neutral = out.neutral && isNeutral(v);
     }
-    if (types[i].kind == K::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slots[i])));
+    if (types[i].info.kind == K::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slots[i])));
   }
   return out;
 }
 
-Outcome readProperty(const REALproperty &p, const PropertyPlace &place) {
+Outcome readProperty(const REALproperty &p, const PropertyPlace &place, const Scope &scope) {
+  Outcome out;
   const bool shared = place.shared;
   REALobject self = place.self;
-  Outcome out;
   auto type = hl::parseType(p.type ? p.type : "");
-  if (!p.getter || !type || !callableType(*type)) return out;
-  hl::TypeInfo t = infoOf(*type);
+  if (!p.getter || !type || !callableType(*type, scope)) return out;
+  hl::TypeInfo t = infoOf(*type, scope);
   if (IsStandardAccessor(p.getter)) {
     char *data = shared ? nullptr : place.data;
     if (!data || !inside(p, t.width, place.dataSize)) return out;
@@ -426,32 +614,39 @@ Outcome readProperty(const REALproperty &p, const PropertyPlace &place) {
   return out;
 }
 
-std::optional<std::string> writeProperty(const REALproperty &p, const PropertyPlace &place, const Literal &value,
-                                         Outcome &out) {
+std::optional<std::string> writeProperty(const REALproperty &p, const PropertyPlace &place, const Scope &scope,
+                                         const Literal &given, Outcome &out) {
   const bool shared = place.shared;
-  const size_t dataSize = place.dataSize;
   REALobject self = place.self;
   if (!p.setter) return std::string("is read-only");
   auto type = hl::parseType(p.type ? p.type : "");
-  if (!type || !callableType(*type)) return "has the type " + std::string(p.type ? p.type : "?");
-  hl::TypeInfo t = infoOf(*type);
+  if (!type || !callableType(*type, scope)) return "has the type " + std::string(p.type ? p.type : "?");
+  ValueType vt = typeOf(*type, scope);
+  const hl::TypeInfo &t = vt.info;
+  Literal value = given;
+  if (value.kind == LK::Name) {
+    auto v = nameValue(value, vt, scope);
+    if (!v) return value.source + " names no member of " + std::string(p.type) + " and no registered constant";
+    value = *v;
+  }
   if (!fits(value, t)) return "cannot take " + value.source + " (" + std::string(p.type) + ")";
   if (IsStandardAccessor(p.setter)) {
     char *data = shared ? nullptr : place.data;
     if (!data) return std::string("has the host's standard accessor but no instance");
-    if (!inside(p, t.width, dataSize))
+    if (!inside(p, t.width, place.dataSize))
       return "has a standard-accessor offset " + std::to_string(p.param) + " outside the data size " +
-             std::to_string(dataSize);
+             std::to_string(place.dataSize);
+    if (t.kind == K::Object) return std::string("is stored by the host's standard accessor for objects");
     uint64_t slot = slotOf(value, t);
     if (t.kind == K::String) {
-      // The standard setter locks the new value and releases the old one.
+      // The standard setter locks the new value and releases the old one:
+      // the new string's one reference passes to the instance.
       REALstring old = nullptr;
       std::memcpy(&old, data + p.param, sizeof old);
       std::memcpy(data + p.param, &slot, sizeof slot);
       releaseString(old);
       return std::nullopt;
     }
-    if (t.kind == K::Object) return std::string("is stored by the host's standard accessor for objects");
     std::memcpy(data + p.param, &slot, t.width);
     return std::nullopt;
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ApiModel.h"
 #include "Expression.h"
 #include "StandinHost.h"
 #include "language/Syntax.h"
@@ -31,16 +32,19 @@ struct Outcome {
 
 // The arguments for the declaration's parameters (defaults filled in), or
 // the one-line reason why these literals cannot be passed.
+// Dotted names (Mode.Fast, Owner.kLimit) are read in scope.
 std::optional<std::string> bindArguments(const host_language::Signature &d, const std::vector<Literal> &given,
-                                         std::vector<Literal> &bound);
+                                         const Scope &scope, std::vector<Literal> &bound);
 // The first parameter or result type a call cannot pass or receive.
-std::optional<std::string> unsupportedType(const host_language::Signature &d);
-// A type plugin-host can pass and receive.
-bool callableType(const host_language::TypeRef &t);
+std::optional<std::string> unsupportedType(const host_language::Signature &d, const Scope &scope);
+// A type plugin-host can pass and receive (a structure only as a parameter).
+bool callableType(const host_language::TypeRef &t, const Scope &scope, bool asParameter = false);
 
 // Calls the handler; withSelf passes self (an instance, or nil) first, as
 // instance and class-extension methods take it. bound comes from bindArguments.
-Outcome invoke(REALproc handler, const host_language::Signature &d, bool withSelf, REALobject self,
+// A structure parameter, by value or ByRef, gets zeroed storage of the
+// structure's size (its given fields set) and is printed after the call.
+Outcome invoke(REALproc handler, const host_language::Signature &d, const Scope &scope, bool withSelf, REALobject self,
                const std::vector<Literal> &bound);
 // Where a property lives: self for its handlers, the declaring class's
 // instance data and its size for the standard accessor (null and 0 for a
@@ -54,11 +58,11 @@ struct PropertyPlace {
 
 // Reads a property: through its getter, or the instance data at its offset
 // for the standard accessor (only inside the data size).
-Outcome readProperty(const REALproperty &p, const PropertyPlace &place);
+Outcome readProperty(const REALproperty &p, const PropertyPlace &place, const Scope &scope);
 // Sets it likewise; the reason when it cannot be set (read-only, a value
 // that does not fit, an offset outside the instance data).
-std::optional<std::string> writeProperty(const REALproperty &p, const PropertyPlace &place, const Literal &value,
-                                         Outcome &out);
+std::optional<std::string> writeProperty(const REALproperty &p, const PropertyPlace &place, const Scope &scope,
+                                         const Literal &value, Outcome &out);
 
 // Runs plug-in code with its output captured, and adds to out what the
 // plug-in wrote and what the host recorded meanwhile (the exception raised,

@@ -42,7 +42,7 @@ REALobject newAsDeveloperCode(const ApiModel &model, const OwnerModel &owner) {
       if (!m.hasFunction || !m.signature || !hl::sameName(m.signature->name, "Constructor") ||
           !m.signature->params.empty())
         continue;
-      invoke(m.record->function, *m.signature, true, self, {});
+      invoke(m.record->function, *m.signature, Scope(model), true, self, {});
       return self;
     }
   return self;

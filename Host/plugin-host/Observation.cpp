@@ -54,13 +54,13 @@ std::string verdict(const std::vector<Outcome> &outcomes) {
 
 class Observer {
  public:
-  explicit Observer(const ApiModel &model) : model_(model) {}
+  explicit Observer(const ApiModel &model) : model_(model), scope_(model) {}
 
   std::string method(const MethodModel &m, const OwnerModel &owner, bool instance) {
     if (!m.hasFunction) return "no handler";
     if (instance && owner.kind == Kind::Control) return "not called (a control needs a window)";
     if (!m.signature) return "not called (declaration not understood)";
-    if (auto t = unsupportedType(*m.signature)) return "not called (type " + *t + ")";
+    if (auto t = unsupportedType(*m.signature, scope_)) return "not called (type " + *t + ")";
     std::vector<Outcome> outcomes;
     for (bool sample : {false, true}) {
       std::vector<Literal> args;
@@ -73,7 +73,7 @@ class Observer {
           return "not called (the host could not create an instance)";
         }
       }
-      outcomes.push_back(invoke(m.record->function, *m.signature, instance, self, args));
+      outcomes.push_back(invoke(m.record->function, *m.signature, scope_, instance, self, args));
       releaseObject(self);
       standin::Host::instance().takeViolations();
     }
@@ -84,7 +84,7 @@ class Observer {
     const REALproperty &r = *p.record;
     if (!r.getter) return "not readable";
     if (!shared && p.standardGetter) return "stored in the instance";
-    if (!p.declaration || !callableType(p.declaration->type)) return "not read (type " + p.type.orNone() + ")";
+    if (!p.declaration || !callableType(p.declaration->type, scope_)) return "not read (type " + p.type.orNone() + ")";
     REALobject self = nullptr;
     if (!shared) {
       self = newAsDeveloperCode(model_, owner);
@@ -93,7 +93,7 @@ class Observer {
         return "not read (the host could not create an instance)";
       }
     }
-    Outcome o = readProperty(r, PropertyPlace{self, nullptr, 0, shared});
+    Outcome o = readProperty(r, PropertyPlace{self, nullptr, 0, shared}, scope_);
     releaseObject(self);
     standin::Host::instance().takeViolations();
     return verdict({o});
@@ -101,6 +101,7 @@ class Observer {
 
  private:
   const ApiModel &model_;
+  Scope scope_;
 };
 
 }  // namespace
