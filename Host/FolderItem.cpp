@@ -99,7 +99,7 @@ REALobject trueItem(REALobject self, int64_t index) {
   });
 }
 
-REALobject lookUp(const char *entry, FolderItemCall::Via via, REALstring path, int64_t pathMode) {
+REALobject lookUp(EntryLabel entry, FolderItemCall::Via via, REALstring path, int64_t pathMode) {
   return guarded(entry, REALobject(nullptr), [&]() -> REALobject {
     if (path && !liveString(path, entry)) return nullptr;
     record(via, path, pathMode, false);

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "EntryList.h"
 #include "StandinHost.h"
 
 namespace standin {
@@ -63,7 +64,17 @@ struct ClassInfo : REALclassRefStruct {
   size_t sharedMethodCount = 0;
   REALproperty *sharedProperties = nullptr;
   size_t sharedPropertyCount = 0;
+  REALevent *events = nullptr;
+  size_t eventCount = 0;
+  REALeventInstance *eventInstances = nullptr;
+  size_t eventInstanceCount = 0;
+  REALconstant *constants = nullptr;
+  size_t constantCount = 0;
   std::vector<NativeMethod> nativeMethods;
+  // The record it was registered from (null for a framework class), and the
+  // version that record carried: the fields above were read as it says.
+  const void *record = nullptr;
+  uint32_t recordVersion = 0;
 };
 
 // Element storage of an array.
@@ -110,10 +121,26 @@ struct DataRec {
   std::string encodingName;                 // text data only
 };
 
-// A class extension or module as registered.
+// A class extension as registered: its members read as its record's stamp
+// says.
 struct ExtensionRec {
   std::string className;
   const REALclassDefinition *definition;
+  ClassInfo members;
+};
+
+// A module as registered (nested ones under their dotted names), its
+// members read as its record's stamp says.
+struct ModuleRec {
+  std::string name;
+  const REALmoduleDefinition *definition = nullptr;
+  uint32_t recordVersion = 0;
+  REALmethodDefinition *methods = nullptr;
+  size_t methodCount = 0;
+  REALproperty *properties = nullptr;
+  size_t propertyCount = 0;
+  REALconstant *constants = nullptr;
+  size_t constantCount = 0;
 };
 
 // The exceptions of one thread: one slot per running
@@ -122,6 +149,13 @@ struct ExtensionRec {
 struct ThreadExceptions {
   std::vector<REALobject> frames;
   REALobject topPending = nullptr;
+};
+
+// A background task a plug-in registered (never run: no event loop).
+struct BackgroundTask {
+  REALproc proc;
+  uint32_t period;
+  void *data;
 };
 
 // Records live until reset; every map holds its records by pointer, so an
@@ -139,17 +173,26 @@ struct State {
   std::unordered_map<const void *, std::unique_ptr<DataRec>> textData;
   std::vector<std::unique_ptr<ClassInfo>> classes;
   std::vector<ExtensionRec> extensions;
-  std::vector<const REALmoduleDefinition *> modules;
+  std::vector<std::unique_ptr<ModuleRec>> modules;
   std::vector<const REALmethodDefinition *> globalMethods;
   std::vector<Registration> registrations;
   std::vector<std::string> violations;
-  // Every name the resolver was asked for since reset.
+  // Every name the resolver was asked for since reset, and those of them it
+  // has no entry for (listed, deliberately or not yet answered), in the
+  // order first asked.
   std::set<std::string> askedEntries;
-  // The record version "RegisterPluginVersion" announced; records must carry it.
+  std::vector<std::string> unanswered;
+  // The record version "RegisterPluginVersion" announced (recorded: each
+  // record is read by its own stamp).
   std::optional<int32_t> pluginVersion;
+  // What the host noticed that is no fault: the plug-in's choices a host
+  // version would not ask for.
+  std::vector<std::string> notes;
   std::map<std::thread::id, ThreadExceptions> exceptions;
   int yields = 0;
   std::vector<FolderItemCall> folderItemCalls;
+  std::map<int32_t, BackgroundTask> tasks;
+  int32_t lastTaskId = 0;
   // Array entry calls by entry name, and the arrays the host holds a
   // reference to itself (HostConfig::arrayHostReference).
   std::map<std::string, int64_t> arrayCalls;
@@ -242,12 +285,15 @@ void checkClassRecord(const std::string &label, const REALclassDefinition &d);
 void checkControlRecord(const std::string &label, const REALcontrol &d);
 void checkModuleRecord(const std::string &label, const REALmoduleDefinition &d);
 void checkInterfaceRecord(const std::string &label, const REALinterfaceDefinition &d);
+// A list of field or member declarations (structures, enumerations).
+void checkFieldList(const std::string &label, const char **fields, size_t count);
 void checkMethods(const std::string &label, const REALmethodDefinition *list, size_t count, const char *countField);
 // One method record (label empty for a global method).
 void checkMethod(const std::string &label, const REALmethodDefinition &m);
-// The record's version against the one "RegisterPluginVersion" announced; a
-// version outside the known layouts (9 to 15) is refused.
-void checkRecordVersion(const std::string &label, uint32_t version);
+// A record stamped with a version outside the known layouts (1 to 15) is
+// refused: no host knows which fields it has. Any known stamp is read as it
+// says, whatever "RegisterPluginVersion" announced.
+bool checkRecordVersion(const std::string &label, uint32_t version);
 
 // --- Quarantine (Poison.cpp) ---
 // Marks memory of a dead handle unreadable in the sanitizer build (no-ops
@@ -328,9 +374,10 @@ void failedInside(const char *entry);
 void finishEntry(HostLock &lock, const char *entry);
 
 // Runs fn under the host lock (released for every call into plug-in code fn
-// makes); a C++ exception becomes a violation and the fallback result.
+// makes); a C++ exception becomes a violation and the fallback result. The
+// label is checked against the entry lists when it is compiled.
 template <typename R, typename F>
-R guarded(const char *entry, R fallback, F &&fn) {
+R guarded(EntryLabel entry, R fallback, F &&fn) {
   if (faultAt(entry)) return fallback;
   HostLock lock(state().mutex);
   R result = fallback;
@@ -345,7 +392,7 @@ R guarded(const char *entry, R fallback, F &&fn) {
 }
 
 template <typename F>
-void guardedVoid(const char *entry, F &&fn) {
+void guardedVoid(EntryLabel entry, F &&fn) {
   if (faultAt(entry)) return;
   HostLock lock(state().mutex);
   try {

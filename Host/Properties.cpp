@@ -53,7 +53,7 @@ Found findProperty(const ClassInfo *c, const char *name) {
     if (REALproperty *p = byName(c->properties, c->propertyCount, name)) return {p, c, false};
     for (const ExtensionRec &e : state().extensions)
       if (sameName(e.className, c->name))
-        if (REALproperty *p = byName(e.definition->properties, e.definition->propertyCount, name)) return {p, c, true};
+        if (REALproperty *p = byName(e.members.properties, e.members.propertyCount, name)) return {p, c, true};
   }
   return {};
 }
@@ -189,7 +189,7 @@ void releaseStandardStrings(ObjectRec &rec, const std::vector<ClassInfo *> &chai
 }
 
 long REALGetPropValueString(REALobject o, const char *name, REALstring *out) {
-  const char *entry = "REALGetPropValueString";
+  static constexpr const char *entry = "REALGetPropValueString";
   return guarded(entry, false, [&] {
     ObjectRec *rec = readTarget(o, name, out, entry);
     if (!rec) return false;
@@ -221,7 +221,7 @@ long REALGetPropValueString(REALobject o, const char *name, REALstring *out) {
 }
 
 RBBoolean REALGetPropValueInteger(REALobject o, const char *name, RBInteger *out) {
-  const char *entry = "REALGetPropValueInteger";
+  static constexpr const char *entry = "REALGetPropValueInteger";
   return guarded(entry, false, [&] {
     ObjectRec *rec = readTarget(o, name, out, entry);
     if (!rec) return false;
@@ -245,7 +245,7 @@ RBBoolean REALGetPropValueInteger(REALobject o, const char *name, RBInteger *out
 }
 
 RBBoolean REALSetPropValueString(REALobject o, const char *name, REALstring value) {
-  const char *entry = "REALSetPropValueString";
+  static constexpr const char *entry = "REALSetPropValueString";
   return guarded(entry, false, [&] {
     ObjectRec *rec = target(o, name, entry);
     if (!rec) return false;
@@ -271,7 +271,7 @@ RBBoolean REALSetPropValueString(REALobject o, const char *name, REALstring valu
 }
 
 RBBoolean REALSetPropValueInteger(REALobject o, const char *name, RBInteger value) {
-  const char *entry = "REALSetPropValueInteger";
+  static constexpr const char *entry = "REALSetPropValueInteger";
   return guarded(entry, false, [&] {
     ObjectRec *rec = target(o, name, entry);
     if (!rec) return false;

@@ -36,10 +36,14 @@ void forgetEverything() {
   s.registrations.clear();
   s.violations.clear();
   s.askedEntries.clear();
+  s.unanswered.clear();
   s.pluginVersion.reset();
+  s.notes.clear();
   clearExceptions();
   s.yields = 0;
   s.folderItemCalls.clear();
+  s.tasks.clear();
+  s.lastTaskId = 0;
   s.arrayCalls.clear();
   s.heldArrays.clear();
   s.arrayUBoundAnswer.reset();

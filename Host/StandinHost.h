@@ -58,7 +58,25 @@ enum class Kind { String, Object, StringData, TextData };
 
 // One registration entry call, as received.
 struct Registration {
-  enum class What { Class, ClassExtension, Module, Method, Interface, Control, DBCursor, DBEngine, PluginVersion };
+  enum class What {
+    Class,
+    ClassExtension,
+    Module,
+    Method,
+    Interface,
+    Control,
+    DBCursor,
+    DBEngine,
+    PluginVersion,
+    // Added with the whole entry set; appended so that older switches keep
+    // their meaning.
+    MobileControl,
+    Structure,
+    Enum,
+    DBTable,
+    DatabaseConnection,
+    BackgroundTask,
+  };
   What what;
   const void *record;       // the record pointer the library passed
   int32_t versionReceived;  // the record's version field at the call (0 where none)
@@ -92,6 +110,9 @@ class Host {
   // ignored), and the names it was asked for since reset.
   static std::vector<std::string> entryNames();
   std::set<std::string> askedEntryNames() const;
+  // The listed names the plug-in asked for and did not get (families a
+  // headless host does not serve), in the order first asked, since reset.
+  std::vector<std::string> unansweredEntryNames() const;
 
   // Forgets everything (objects, strings, classes, registrations, counters,
   // violations) and takes the configuration for the next start-up.
@@ -140,6 +161,11 @@ class Host {
 
   // --- Registered API ---
   const std::vector<Registration> &registrations() const;
+  // The record version "RegisterPluginVersion" announced, if it was called.
+  std::optional<int32_t> announcedRecordVersion() const;
+  // What the host noticed that is no fault (a record version this host
+  // version would not call for), one sentence each, since reset.
+  std::vector<std::string> notes() const;
   void clearRegistrations();
   // Forgets the recorded registrations and the API the plug-in registered
   // (its classes, extensions, modules and global methods), so that a test can
