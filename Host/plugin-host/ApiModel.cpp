@@ -439,6 +439,42 @@ ApiModel buildModel(const RunReport &report) {
       case What::DBCursor:
         model.owners.push_back(b.cursorOf(static_cast<const REALdbCursorDefinition *>(r.record), v));
         break;
+      case What::MobileControl:
+        model.owners.push_back(
+            b.controlOf(static_cast<const REALmobileControl *>(r.record), v, Kind::MobileControl, ""));
+        break;
+      case What::Structure: {
+        OwnerModel o;
+        o.kind = Kind::Structure;
+        o.record = r.record;
+        o.structures = structuresOf(static_cast<const REALstructure *>(r.record), 1, {});
+        o.name = o.path = o.structures[0].name.orNone();
+        model.owners.push_back(std::move(o));
+        break;
+      }
+      case What::Enum: {
+        OwnerModel o;
+        o.kind = Kind::Enum;
+        o.record = r.record;
+        o.enums = enumsOf(static_cast<const REALenum *>(r.record), 1);
+        o.name = o.path = o.enums[0].name.orNone();
+        model.owners.push_back(std::move(o));
+        break;
+      }
+      case What::DBTable:
+      case What::DatabaseConnection:
+      case What::BackgroundTask: {
+        OwnerModel o;
+        o.kind = Kind::Other;
+        o.record = r.record;
+        o.version = v;
+        o.name = o.path = r.name;
+        o.otherKind = r.what == What::DBTable              ? "dbTable"
+                      : r.what == What::DatabaseConnection ? "databaseConnection"
+                                                           : "backgroundTask";
+        model.owners.push_back(std::move(o));
+        break;
+      }
       case What::PluginVersion: break;
     }
   }
@@ -495,6 +531,9 @@ std::string kindName(Kind kind) {
     case Kind::MobileControl: return "mobile control";
     case Kind::DBEngine: return "database engine";
     case Kind::DBCursor: return "database cursor";
+    case Kind::Structure: return "structure";
+    case Kind::Enum: return "enumeration";
+    case Kind::Other: return "entry";
   }
   return "entry";
 }

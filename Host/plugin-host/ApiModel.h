@@ -114,7 +114,10 @@ struct OwnerModel {
     Control,
     MobileControl,
     DBEngine,
-    DBCursor
+    DBCursor,
+    Structure,  // registered on its own: a global type (structures[0])
+    Enum,       // likewise (enums[0])
+    Other       // database tables and connections, background tasks: kind and name only
   };
   Kind kind = Kind::Class;
   std::string name;  // the record's name ("(null)" when none); a global method's declaration
@@ -140,6 +143,7 @@ struct OwnerModel {
   std::vector<OwnerModel> nested;  // a module's classes, interfaces, modules, controls, mobile controls
   std::vector<std::string> handlers;  // a database record's handler fields that are set
   std::optional<uint32_t> engineFlags;
+  std::string otherKind;  // Other: "dbTable", "databaseConnection", "backgroundTask"
 };
 
 struct ApiModel {

@@ -141,6 +141,16 @@ class Writer {
         return;
       }
       case Kind::Global: return;
+      case Kind::Other:
+        out_ << "### " << markdownText(o.otherKind) << " " << name << "\n\n" << version << "\n\n";
+        return;
+      case Kind::Structure:
+      case Kind::Enum:
+        out_ << "### " << (o.kind == Kind::Structure ? "Structure " : "Enumeration ") << name << "\n\n";
+        tableHead();
+        members(o);
+        out_ << '\n';
+        return;
     }
     if (o.kind == Kind::Interface) {
       tableHead();

@@ -143,6 +143,9 @@ const char *jsonKind(Kind k) {
     case Kind::MobileControl: return "mobileControl";
     case Kind::DBEngine: return "dbEngine";
     case Kind::DBCursor: return "dbCursor";
+    case Kind::Structure: return "structure";
+    case Kind::Enum: return "enum";
+    case Kind::Other: return "other";
   }
   return "entry";
 }
@@ -237,6 +240,12 @@ json ownerJson(const OwnerModel &o) {
       out["handlers"] = o.handlers;
       break;
     case Kind::DBCursor: out["handlers"] = o.handlers; break;
+    case Kind::Structure: out.update(structures(o.structures)[0]); break;
+    case Kind::Enum: out.update(enums(o.enums)[0]); break;
+    case Kind::Other:
+      out["kind"] = o.otherKind;
+      out["name"] = o.name;
+      break;
   }
   out["version"] = int32_t(o.version);
   return out;

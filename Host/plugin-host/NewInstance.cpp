@@ -35,7 +35,7 @@ std::vector<const OwnerModel *> classChain(const ApiModel &model, const OwnerMod
 }
 
 REALobject newAsDeveloperCode(const ApiModel &model, const OwnerModel &owner) {
-  REALobject self = standin::Host::instance().newInstance(owner.name.c_str());
+  REALobject self = standin::Host::instance().newInstance(owner.path.c_str());
   if (!self) return nullptr;
   for (const OwnerModel *c : classChain(model, owner))
     for (const MethodModel &m : c->methods) {
@@ -51,7 +51,7 @@ REALobject newAsDeveloperCode(const ApiModel &model, const OwnerModel &owner) {
 char *instanceDataOf(REALobject self, const OwnerModel &declaring) {
   if (!self) return nullptr;
   standin::Host &host = standin::Host::instance();
-  if (hl::sameName(host.className(self), declaring.name)) return static_cast<char *>(host.instanceData(self));
+  if (hl::sameName(host.className(self), declaring.path)) return static_cast<char *>(host.instanceData(self));
   // An inherited member: the data of the class that declares it.
   std::optional<RBInteger> offset;
   if (declaring.kind == Kind::Class)

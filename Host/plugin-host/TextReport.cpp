@@ -113,6 +113,9 @@ class Writer {
   }
 
   void owner(int depth, const OwnerModel &o) {
+    // A structure or enumeration registered on its own is its own entry.
+    if (o.kind == Kind::Structure) return structures(depth, o.structures);
+    if (o.kind == Kind::Enum) return enums(depth, o.enums);
     line(depth, heading(o));
     members(depth + 1, o);
   }
@@ -138,6 +141,9 @@ class Writer {
         return std::string(o.kind == Kind::Control ? "control " : "mobile control ") + name + " (" + data + flags +
                version + size + ")";
       }
+      case Kind::Structure:
+      case Kind::Enum: break;
+      case Kind::Other: return o.otherKind + " " + name + " (" + version + ")";
       case Kind::DBEngine:
       case Kind::DBCursor: {
         std::string list;
