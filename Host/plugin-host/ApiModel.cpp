@@ -91,8 +91,8 @@ std::vector<PropertyModel> propertiesOf(const REALproperty *p, size_t n, std::op
       // pass as "Two Words As Integer" and a type cannot carry a default.
       auto name = hl::parseName(*pm.name.text);
       auto type = hl::parseType(*pm.type.text);
-      if (!name) pm.declaration = {std::nullopt, {name.error.offset, "name " + name.error.describe()}};
-      else if (!type) pm.declaration = {std::nullopt, {type.error.offset, "type " + type.error.describe()}};
+      if (!name) pm.declaration = {std::nullopt, {name.error.offset, "in the name: " + name.error.message}};
+      else if (!type) pm.declaration = {std::nullopt, {type.error.offset, "in the type: " + type.error.message}};
       else pm.declaration = {hl::PropertyDecl{*name, *type, std::nullopt}, {}};
     }
     pm.outsideData = outsideData(pm, dataSize);

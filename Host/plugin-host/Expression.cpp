@@ -30,8 +30,16 @@ class Reader {
   std::string name() {
     blanks();
     size_t start = i_;
-    if (i_ < s_.size() && (std::isalpha(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_'))
-      while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_')) ++i_;
+    // Letters beyond ASCII are letters too, as the language's names have them.
+    auto letter = [&](bool first) -> size_t {
+      unsigned char c = static_cast<unsigned char>(s_[i_]);
+      if (std::isalpha(c) || c == '_' || (!first && std::isdigit(c))) return 1;
+      return c >= 0x80 ? host_language::utf8Length(s_, i_) : 0;
+    };
+    if (i_ < s_.size() && letter(true))
+      while (i_ < s_.size())
+        if (size_t n = letter(false)) i_ += n;
+        else break;
     return s_.substr(start, i_ - start);
   }
   size_t at() const { return i_; }

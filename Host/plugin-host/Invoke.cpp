@@ -385,9 +385,13 @@ void releaseObject(REALobject o) {
 
 std::string valueText(const json &value) {
   if (value.is_null()) return "nil";
-  if (value.is_object() && value.contains("type")) return value["value"].get<std::string>();
-  if (value.is_object())
+  auto is = [&](const char *a, const char *b) {
+    return value.is_object() && value.size() == 2 && value.contains(a) && value.contains(b);
+  };
+  if (is("type", "value") && value["value"].is_string()) return value["value"].get<std::string>();
+  if (is("class", "object") && value["object"].is_number_integer())
     return "<" + value["class"].get<std::string>() + " object #" + std::to_string(value["object"].get<int64_t>()) + ">";
+  if (value.is_object()) return value.dump(-1, ' ', false, json::error_handler_t::replace);  // a structure's fields
   if (value.is_number_float()) {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value.get<double>());

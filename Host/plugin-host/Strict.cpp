@@ -26,8 +26,8 @@ std::string ownerName(const json &r) {
 void declarationFindings(const json &r, std::vector<std::string> &out) {
   const std::string owner = ownerName(r);
   auto add = [&](const std::string &member, const json &text, const std::string &problem) {
-    out.push_back(owner + ", " + member + " " + text.dump(-1, ' ', false, json::error_handler_t::replace) + ": " +
-                  problem);
+    out.push_back(owner + ": " + member + " " + text.dump(-1, ' ', false, json::error_handler_t::replace) + " (" +
+                  problem + ")");
   };
   if (r.contains("declarationError")) add("declaration", r["declaration"], r["declarationError"]);
   static const std::pair<const char *, const char *> kLists[] = {
