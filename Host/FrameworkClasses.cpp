@@ -4,6 +4,7 @@
 
 #include "HostEntries.h"
 #include "HostState.h"
+#include "PropertyAccess.h"
 
 namespace standin {
 
@@ -57,62 +58,53 @@ void destroyPayload(ObjectRec &rec) {
   if (rec.array) destroyArray(rec);
 }
 
-bool nativeGetString(ObjectRec &rec, const ClassInfo *, const char *name, REALstring *out, bool *found) {
-  if (has(rec, "RuntimeException", "Message", name)) {
-    *found = true;
-    retainString(rec.message, "REALGetPropValueString");
-    *out = rec.message;
-    return true;
-  }
-  if (has(rec, "FolderItem", "NativePath", name)) {
-    *found = true;
-    *out = newString(rec.path, kREALTextEncodingUTF8);
-    return true;
-  }
-  return false;
-}
+namespace {
 
-bool nativeGetInteger(ObjectRec &rec, const ClassInfo *, const char *name, int64_t *out, bool *found) {
-  if (has(rec, "RuntimeException", "ErrorNumber", name)) {
-    *found = true;
-    *out = rec.errorNumber;
-    return true;
-  }
-  if (has(rec, "MemoryBlock", "Size", name)) {
-    *found = true;
-    *out = rec.blockSize;
-    return true;
-  }
-  return false;
+// The native properties of the framework classes.
+bool exceptionMessage(ObjectRec &rec, CellValue *out) {
+  retainString(rec.message, "REALGetPropValueString");
+  *out = CellValue::of(rec.message);
+  return true;
 }
-
-bool nativeSetString(ObjectRec &rec, const ClassInfo *, const char *name, REALstring value, bool *found) {
-  if (has(rec, "RuntimeException", "Message", name)) {
-    *found = true;
-    retainString(value, "REALSetPropValueString");
-    REALstring old = rec.message;
-    rec.message = value;
-    releaseString(old, "REALSetPropValueString");
-    return true;
-  }
-  if (has(rec, "FolderItem", "NativePath", name)) {
-    *found = true;
-    return false;  // read-only
-  }
-  return false;
+bool setExceptionMessage(ObjectRec &rec, const CellValue &value) {
+  REALstring s = value.as<REALstring>();
+  retainString(s, "REALSetPropValueString");
+  REALstring old = rec.message;
+  rec.message = s;
+  releaseString(old, "REALSetPropValueString");
+  return true;
 }
+bool errorNumber(ObjectRec &rec, CellValue *out) {
+  *out = CellValue::of(RBInteger(rec.errorNumber));
+  return true;
+}
+bool setErrorNumber(ObjectRec &rec, const CellValue &value) {
+  rec.errorNumber = value.as<RBInteger>();
+  return true;
+}
+bool nativePath(ObjectRec &rec, CellValue *out) {
+  *out = CellValue::of(newString(rec.path, kREALTextEncodingUTF8));
+  return true;
+}
+bool blockSize(ObjectRec &rec, CellValue *out) {
+  *out = CellValue::of(RBInteger(rec.blockSize));
+  return true;
+}
+bool setBlockSize(ObjectRec &rec, const CellValue &value) { return memoryBlockSetSize(rec, value.as<RBInteger>()); }
 
-bool nativeSetInteger(ObjectRec &rec, const ClassInfo *, const char *name, int64_t value, bool *found) {
-  if (has(rec, "RuntimeException", "ErrorNumber", name)) {
-    *found = true;
-    rec.errorNumber = value;
-    return true;
-  }
-  if (has(rec, "MemoryBlock", "Size", name)) {
-    *found = true;
-    return memoryBlockSetSize(rec, value);
-  }
-  return false;
+const NativeProperty kNative[] = {
+    {"RuntimeException", "Message", "String", &exceptionMessage, &setExceptionMessage},
+    {"RuntimeException", "ErrorNumber", "Integer", &errorNumber, &setErrorNumber},
+    {"FolderItem", "NativePath", "String", &nativePath, nullptr},
+    {"MemoryBlock", "Size", "Integer", &blockSize, &setBlockSize},
+};
+
+}  // namespace
+
+const NativeProperty *nativeProperty(const ObjectRec &rec, const char *name) {
+  for (const NativeProperty &p : kNative)
+    if (has(rec, p.className, p.name, name)) return &p;
+  return nullptr;
 }
 
 }  // namespace standin

@@ -192,6 +192,11 @@ struct State {
   int yields = 0;
   std::vector<FolderItemCall> folderItemCalls;
   std::map<int32_t, BackgroundTask> tasks;
+  // Buffers handed out by the C-, Pascal- and wide-string property getters.
+  std::vector<std::unique_ptr<std::vector<char>>> keptBuffers;
+  // Handles standard-accessor fields still held after their object's
+  // destructor, by "Class.Field".
+  std::unordered_map<const void *, std::string> leftInFields;
   int32_t lastTaskId = 0;
   // Array entry calls by entry name, and the arrays the host holds a
   // reference to itself (HostConfig::arrayHostReference).
@@ -313,6 +318,8 @@ void retainString(REALstring s, const char *entry);
 void releaseString(REALstring s, const char *entry);
 // The string's text in UTF-8 (empty for nil or when it cannot convert).
 std::string stringUtf8(REALstring s);
+// -1, 0 or 1 by code points (Text.cpp), ASCII case ignored unless asked.
+int compareUtf8(std::string_view a, std::string_view b, bool caseSensitive);
 
 // --- Objects and classes (Objects.cpp) ---
 ClassInfo *findClass(std::string_view name);
@@ -344,18 +351,14 @@ void addFrameworkClasses(State &s);
 // True if the configuration removed that entry, member or class.
 bool removed(const std::string &name);
 
-// Releases what the host stored in standard String property slots of the
-// chain's classes, once the destructors have run (Properties.cpp).
-void releaseStandardStrings(ObjectRec &rec, const std::vector<ClassInfo *> &chain);
+// Notes the handles the chain's standard-accessor fields still hold once
+// the destructors have run: the plug-in's to release; still referenced at
+// the end of the run, they are leaks named by class and field (Leaks.cpp).
+void noteLeftHandles(ObjectRec &rec, const std::vector<ClassInfo *> &chain);
 
 // --- Framework payloads ---
 void destroyPayload(ObjectRec &rec);  // FrameworkClasses.cpp
 void destroyArray(ObjectRec &rec);    // Arrays.cpp
-// Framework property access; false if c has no such native property.
-bool nativeGetString(ObjectRec &rec, const ClassInfo *c, const char *name, REALstring *out, bool *found);
-bool nativeGetInteger(ObjectRec &rec, const ClassInfo *c, const char *name, int64_t *out, bool *found);
-bool nativeSetString(ObjectRec &rec, const ClassInfo *c, const char *name, REALstring value, bool *found);
-bool nativeSetInteger(ObjectRec &rec, const ClassInfo *c, const char *name, int64_t value, bool *found);
 
 // --- Exceptions (Exceptions.cpp) ---
 // Raises a new exception of the class with the UTF-8 message.

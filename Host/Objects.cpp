@@ -44,7 +44,7 @@ void destroyObject(ObjectRec &rec) {
   auto o = reinterpret_cast<REALobject>(rec.memory);
   std::vector<ClassInfo *> chain = chainOf(rec.cls);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) callHandler((*it)->destructor, o, "destructor", (*it)->name);
-  releaseStandardStrings(rec, chain);
+  noteLeftHandles(rec, chain);
   destroyPayload(rec);
   rec.alive = false;
   rec.dying = false;

@@ -43,6 +43,8 @@ void forgetEverything() {
   s.yields = 0;
   s.folderItemCalls.clear();
   s.tasks.clear();
+  s.keptBuffers.clear();
+  s.leftInFields.clear();
   s.lastTaskId = 0;
   s.arrayCalls.clear();
   s.heldArrays.clear();

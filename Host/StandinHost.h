@@ -99,6 +99,12 @@ struct RaisedException {
   int64_t errorNumber = 0;
 };
 
+// A property value in the property's own C type (int16_t for Int16, a
+// REALstring for String ...), as bytes.
+struct PropertyBytes {
+  alignas(8) unsigned char bytes[8] = {};
+};
+
 class Host {
  public:
   // The one host of the process.
@@ -131,6 +137,11 @@ class Host {
   // Takes the violations seen so far: a test that provokes one on purpose
   // checks what it took, and the rest of the test starts clean.
   std::vector<std::string> takeViolations();
+  // Every string and object still referenced that the host itself does not
+  // hold, one sentence each ("Leak: ..."), naming the class and field a
+  // standard accessor left it in. Asked at the end of a run; under a strict
+  // run each is a violation.
+  std::vector<std::string> leaks() const;
 
   // --- Strings and Text ---
   // A new string with one reference for the caller.
@@ -182,6 +193,18 @@ class Host {
   // absent, not Boolean or without that accessor.
   bool getSharedBoolean(const std::string &owner, const std::string &name, bool *out);
   bool setSharedBoolean(const std::string &owner, const std::string &name, bool value);
+
+  // --- Properties by name, as the host's entries access them ---
+  // The declared type of the property name on o's class chain (or a
+  // framework property), as written ("Integer", "Color"); nothing when o
+  // has none. Standard accessors are bounds-checked: an offset outside the
+  // declaring class's data size is a violation, never a read or write.
+  std::optional<std::string> propertyType(REALobject o, const std::string &name);
+  // The value in the property's own C type (a handle with a reference for
+  // the caller); false when there is no getter or access failed.
+  bool getProperty(REALobject o, const std::string &name, PropertyBytes *out);
+  // Sets it from a value in its own C type (handles borrowed).
+  bool setProperty(REALobject o, const std::string &name, const PropertyBytes &value);
 
   // --- Yielding ---
   int yieldCount() const;

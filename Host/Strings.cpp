@@ -1,4 +1,5 @@
 // Host strings: byte storage with an encoding tag, reference counted.
+#include <algorithm>
 #include <cstring>
 
 #include "Encodings.h"
@@ -210,6 +211,26 @@ void REALLockString(REALstring s) {
 
 void REALUnlockString(REALstring s) {
   guardedVoid("REALUnlockString", [&] { releaseString(s, "REALUnlockString"); });
+}
+
+RBInteger RuntimeStringCompare(REALstring a, REALstring b) {
+  return guarded("RuntimeStringCompare", RBInteger(0), [&]() -> RBInteger {
+    if ((a && !liveString(a, "RuntimeStringCompare")) || (b && !liveString(b, "RuntimeStringCompare"))) return 0;
+    return compareUtf8(stringUtf8(a), stringUtf8(b), false);
+  });
+}
+
+unsigned char *StringGetPString(REALstring s) {
+  return guarded("StringGetPString", static_cast<unsigned char *>(nullptr), [&]() -> unsigned char * {
+    if (s && !liveString(s, "StringGetPString")) return nullptr;
+    const StringRec *rec = s ? liveString(s, "StringGetPString") : nullptr;
+    std::string_view bytes = rec ? stringBytes(*rec) : std::string_view();
+    auto kept = std::make_unique<std::vector<char>>(1, static_cast<char>(std::min<size_t>(bytes.size(), 255)));
+    kept->insert(kept->end(), bytes.begin(), bytes.begin() + static_cast<uint8_t>((*kept)[0]));
+    auto *out = reinterpret_cast<unsigned char *>(kept->data());
+    state().keptBuffers.push_back(std::move(kept));
+    return out;
+  });
 }
 
 int64_t LenBGlobal(REALstring s) {

@@ -15,4 +15,7 @@
 #define ZKV_HOST_FACE_LABELS(X) \
   X(getSharedBoolean)           \
   X(setSharedBoolean)           \
-  X(takePendingException)
+  X(takePendingException)       \
+  X(propertyType)               \
+  X(getProperty)                \
+  X(setProperty)
