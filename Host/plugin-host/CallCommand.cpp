@@ -115,6 +115,10 @@ void printOutcome(const json &d) {
   printLines("Standard output", d["stdout"], false);
   std::cout << "Host violations (" << d["violations"].size() << "):\n";
   for (const json &v : d["violations"]) std::cout << "  " << v.get<std::string>() << '\n';
+  if (!d["leaks"].empty()) {
+    std::cout << "Leaks (" << d["leaks"].size() << "):\n";
+    for (const json &l : d["leaks"]) std::cout << "  " << l.get<std::string>() << '\n';
+  }
 }
 
 // An owner by its dotted path (a nested item also by its own name).
@@ -166,10 +170,7 @@ std::optional<PropertyTarget> sharedProperty(const ApiModel &model, const OwnerM
   return std::nullopt;
 }
 
-PropertyPlace placeOf(const PropertyTarget &t, REALobject self) {
-  if (t.shared) return PropertyPlace{nullptr, nullptr, 0, true};
-  return PropertyPlace{self, instanceDataOf(self, *t.declaring), t.declaring->dataSize.value_or(0), false};
-}
+PropertyPlace placeOf(const PropertyTarget &t, REALobject self) { return PropertyPlace{t.shared ? nullptr : self, t.shared}; }
 
 void addObserved(Outcome &into, const Outcome &from) {
   into.log.insert(into.log.end(), from.log.begin(), from.log.end());
@@ -362,9 +363,13 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
   }
   observed(outcome, [&] { releaseObject(self); });  // the instance's destructor is plug-in code
   document.update(outcomeJson(outcome));
+  // The run ends with the call: every value still referenced is a leak.
+  std::vector<std::string> leaks = host.leaks();
+  document["leaks"] = leaks;
   StrictFindings findings = strictFindings(startupDocument);
   if (!outcome.violations.empty())
     findings.more.push_back(counted(outcome.violations.size(), "host violation in the call", "host violations in the call"));
+  if (!leaks.empty()) findings.more.push_back(counted(leaks.size(), "leak", "leaks") + " at the end of the call");
   document["strict"] = options.strict ? strictJson(findings) : json(nullptr);
   if (options.json) {
     std::cout << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';

@@ -36,10 +36,13 @@ class Reader {
       if (std::isalpha(c) || c == '_' || (!first && std::isdigit(c))) return 1;
       return c >= 0x80 ? host_language::utf8Length(s_, i_) : 0;
     };
-    if (i_ < s_.size() && letter(true))
-      while (i_ < s_.size())
-        if (size_t n = letter(false)) i_ += n;
-        else break;
+    if (i_ < s_.size() && letter(true)) {
+      while (i_ < s_.size()) {
+        size_t n = letter(false);
+        if (n == 0) break;
+        i_ += n;
+      }
+    }
     return s_.substr(start, i_ - start);
   }
   size_t at() const { return i_; }

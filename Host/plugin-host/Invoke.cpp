@@ -253,11 +253,6 @@ bool isNeutral(const json &v) {
   return false;
 }
 
-// The standard accessor's field lies inside the instance data.
-bool inside(const REALproperty &p, size_t width, size_t dataSize) {
-  return p.param >= 0 && uint64_t(p.param) + width <= dataSize;
-}
-
 // --- Structures: zeroed storage of the structure's size, fields by name ---
 
 // Nested structures deeper than this are left zero.
@@ -591,40 +586,33 @@ Outcome invoke(REALproc handler, const hl::Signature &d, const Scope &scope, boo
 
 Outcome readProperty(const REALproperty &p, const PropertyPlace &place, const Scope &scope) {
   Outcome out;
-  const bool shared = place.shared;
-  REALobject self = place.self;
   auto type = hl::parseType(p.type ? p.type : "");
-  if (!p.getter || !type || !callableType(*type, scope)) return out;
+  if (!p.getter || !type || !callableType(*type, scope) || !p.name) return out;
   hl::TypeInfo t = infoOf(*type, scope);
-  if (IsStandardAccessor(p.getter)) {
-    char *data = shared ? nullptr : place.data;
-    if (!data || !inside(p, t.width, place.dataSize)) return out;
-    uint64_t slot = 0;
-    std::memcpy(&slot, data + p.param, t.width);
-    out.hasResult = true;
-    out.result = valueOf(slot, t, false);  // the instance keeps its handle
+  uint64_t slot = 0;
+  if (!place.shared) {
+    if (!place.self) return out;
+    standin::PropertyBytes bytes;
+    bool read = false;
+    observed(out, [&] { read = standin::Host::instance().getProperty(place.self, p.name, &bytes); });
+    if (!read) return out;
+    std::memcpy(&slot, bytes.bytes, std::min(sizeof slot, t.width));
   } else {
-    std::vector<NativeValue> args;
-    if (!shared) {
-      args.push_back(pointerValue(self));
-      args.push_back(wordValue(uint64_t(int64_t(p.param))));
-    }
     NativeValue value;
-    observed(out, [&] { value = callNative(p.getter, nativeOf(t), args); });
-    out.hasResult = true;
-    out.result = valueOf(resultSlot(value, t), t, true);
+    observed(out, [&] { value = callNative(p.getter, nativeOf(t), {}); });
+    slot = resultSlot(value, t);
   }
+  out.hasResult = true;
+  out.result = valueOf(slot, t, true);  // a handle read carries a reference for the reader
   out.neutral = isNeutral(out.result);
   return out;
 }
 
 std::optional<std::string> writeProperty(const REALproperty &p, const PropertyPlace &place, const Scope &scope,
                                          const Literal &given, Outcome &out) {
-  const bool shared = place.shared;
-  REALobject self = place.self;
   if (!p.setter) return std::string("is read-only");
   auto type = hl::parseType(p.type ? p.type : "");
-  if (!type || !callableType(*type, scope)) return "has the type " + std::string(p.type ? p.type : "?");
+  if (!type || !callableType(*type, scope) || !p.name) return "has the type " + std::string(p.type ? p.type : "?");
   ValueType vt = typeOf(*type, scope);
   const hl::TypeInfo &t = vt.info;
   Literal value = given;
@@ -634,36 +622,21 @@ std::optional<std::string> writeProperty(const REALproperty &p, const PropertyPl
     value = *v;
   }
   if (!fits(value, t)) return "cannot take " + value.source + " (" + std::string(p.type) + ")";
-  if (IsStandardAccessor(p.setter)) {
-    char *data = shared ? nullptr : place.data;
-    if (!data) return std::string("has the host's standard accessor but no instance");
-    if (!inside(p, t.width, place.dataSize))
-      return "has a standard-accessor offset " + std::to_string(p.param) + " outside the data size " +
-             std::to_string(place.dataSize);
-    if (t.kind == K::Object) return std::string("is stored by the host's standard accessor for objects");
-    uint64_t slot = slotOf(value, t);
-    if (t.kind == K::String) {
-      // The standard setter locks the new value and releases the old one:
-      // the new string's one reference passes to the instance.
-      REALstring old = nullptr;
-      std::memcpy(&old, data + p.param, sizeof old);
-      std::memcpy(data + p.param, &slot, sizeof slot);
-      releaseString(old);
-      return std::nullopt;
-    }
-    std::memcpy(data + p.param, &slot, t.width);
-    return std::nullopt;
-  }
   uint64_t slot = slotOf(value, t);
-  std::vector<NativeValue> args;
-  if (!shared) {
-    args.push_back(pointerValue(self));
-    args.push_back(wordValue(uint64_t(int64_t(p.param))));
+  std::optional<std::string> refused;
+  if (!place.shared) {
+    if (!place.self) refused = "has no instance to be set on";
+    standin::PropertyBytes bytes;
+    std::memcpy(bytes.bytes, &slot, std::min(sizeof slot, t.width));
+    bool set = false;
+    if (!refused) observed(out, [&] { set = standin::Host::instance().setProperty(place.self, p.name, bytes); });
+    if (!refused && !set) refused = "was refused by the host";
+  } else {
+    observed(out, [&] { callNative(p.setter, Native::Void, {argumentOf(slot, t)}); });
   }
-  args.push_back(argumentOf(slot, t));
-  observed(out, [&] { callNative(p.setter, Native::Void, args); });
+  // The host locks what it keeps; this value's own reference ends here.
   if (t.kind == K::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slot)));
-  return std::nullopt;
+  return refused;
 }
 
 }  // namespace plugin_host

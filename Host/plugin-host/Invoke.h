@@ -46,21 +46,19 @@ bool callableType(const host_language::TypeRef &t, const Scope &scope, bool asPa
 // structure's size (its given fields set) and is printed after the call.
 Outcome invoke(REALproc handler, const host_language::Signature &d, const Scope &scope, bool withSelf, REALobject self,
                const std::vector<Literal> &bound);
-// Where a property lives: self for its handlers, the declaring class's
-// instance data and its size for the standard accessor (null and 0 for a
-// shared or module property, whose getter takes no instance or param).
+// Where a property lives: on self, or shared (a shared or module property,
+// whose accessors take no instance or param).
 struct PropertyPlace {
   REALobject self = nullptr;
-  char *data = nullptr;
-  size_t dataSize = 0;
   bool shared = false;
 };
 
-// Reads a property: through its getter, or the instance data at its offset
-// for the standard accessor (only inside the data size).
+// Reads a property: an instance's through the host's own property access
+// (standard accessors bounds-checked by the host, custom ones called by
+// it), a shared one through its getter.
 Outcome readProperty(const REALproperty &p, const PropertyPlace &place, const Scope &scope);
 // Sets it likewise; the reason when it cannot be set (read-only, a value
-// that does not fit, an offset outside the instance data).
+// that does not fit, refused by the host).
 std::optional<std::string> writeProperty(const REALproperty &p, const PropertyPlace &place, const Scope &scope,
                                          const Literal &value, Outcome &out);
 

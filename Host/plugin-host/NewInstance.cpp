@@ -1,7 +1,6 @@
 #include "NewInstance.h"
 
 #include "Invoke.h"
-#include "RecordReader.h"
 #include "StandinHost.h"
 
 namespace plugin_host {
@@ -46,20 +45,6 @@ REALobject newAsDeveloperCode(const ApiModel &model, const OwnerModel &owner) {
       return self;
     }
   return self;
-}
-
-char *instanceDataOf(REALobject self, const OwnerModel &declaring) {
-  if (!self) return nullptr;
-  standin::Host &host = standin::Host::instance();
-  if (hl::sameName(host.className(self), declaring.path)) return static_cast<char *>(host.instanceData(self));
-  // An inherited member: the data of the class that declares it.
-  std::optional<RBInteger> offset;
-  if (declaring.kind == Kind::Class)
-    offset = standin::Stamped<REALclassDefinition>(static_cast<const REALclassDefinition *>(declaring.record),
-                                                   declaring.version)
-                 .get(&REALclassDefinition::forSystemUse);
-  if (!offset || *offset <= 0) return nullptr;
-  return reinterpret_cast<char *>(self) + *offset;
 }
 
 }  // namespace plugin_host

@@ -19,9 +19,4 @@ std::vector<const OwnerModel *> classChain(const ApiModel &model, const OwnerMod
 // when the host cannot create it.
 REALobject newAsDeveloperCode(const ApiModel &model, const OwnerModel &owner);
 
-// The instance data of self that the owner's record describes: at the offset
-// the host wrote into the record's forSystemUse, as the SDK computes it; the
-// host's own answer for the object's class. Null when there is none.
-char *instanceDataOf(REALobject self, const OwnerModel &declaring);
-
 }  // namespace plugin_host

@@ -93,7 +93,7 @@ class Observer {
         return "not read (the host could not create an instance)";
       }
     }
-    Outcome o = readProperty(r, PropertyPlace{self, nullptr, 0, shared}, scope_);
+    Outcome o = readProperty(r, PropertyPlace{self, shared}, scope_);
     releaseObject(self);
     standin::Host::instance().takeViolations();
     return verdict({o});

@@ -85,6 +85,14 @@ static REALclassDefinition gSquare = {
 static REALclassDefinition gCube = {
     .version = 13, .name = "Cube", .superName = "Square", .dataSize = 0, .mFlags = REAL_CONSOLE_SAFE};
 
+/* Keeps a string in a standard-accessor field and gives no finalizer. */
+static REALproperty gLeakyProperties[] = {
+    {NULL, "Note", "String", REAL_CONSOLE_SAFE, REAL_STANDARD_ACCESSOR, REAL_STANDARD_ACCESSOR, 0, NULL, 0, NULL, 0,
+     NULL},
+};
+static REALclassDefinition gLeaky = {.version = 13, .name = "Leaky", .dataSize = 8, .properties = gLeakyProperties,
+                                     .propertyCount = 1, .mFlags = REAL_CONSOLE_SAFE};
+
 static double perimeter(void) { return 0; }
 static REALmethodDefinition gMeasurable[] = {
     {NULL, NULL, "Area() As Double", 0, 0, NULL},
@@ -131,5 +139,6 @@ __attribute__((visibility("default"))) void REALPluginMain(Resolver resolve) {
   cls(&gShape);
   cls(&gSquare);
   cls(&gCube);
+  cls(&gLeaky);
   module(&gOuter);
 }
