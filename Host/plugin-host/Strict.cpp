@@ -8,8 +8,6 @@
 namespace plugin_host {
 namespace {
 
-constexpr std::string_view kLogPrefix = "ZKV Debug: ";
-
 bool startsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
 
 using nlohmann::json;
@@ -56,13 +54,19 @@ void declarationFindings(const json &r, std::vector<std::string> &out) {
 }  // namespace
 
 bool isLayerFinding(const std::string &line) {
+  // "Error: ...", "Warning: ...", and the target checks' lines:
+  // "Console-safe method in console-unsafe class: ..." and "Method in control
+  // missing REALTarget...: ...".
+  auto finding = [](std::string_view s) {
+    return startsWith(s, "Error: ") || startsWith(s, "Warning: ") ||
+           (startsWith(s, "Console-safe ") && s.find(" in console-unsafe ") != std::string_view::npos) ||
+           s.find(" missing REALTarget") != std::string_view::npos;
+  };
   std::string_view s = line;
-  if (startsWith(s, kLogPrefix)) s.remove_prefix(kLogPrefix.size());
-  if (startsWith(s, "Error: ") || startsWith(s, "Warning: ")) return true;
-  // The target checks' lines: "Console-safe method in console-unsafe class: ..."
-  // and "Method in control missing REALTargetDesktop: ...".
-  return (startsWith(s, "Console-safe ") && s.find(" in console-unsafe ") != std::string_view::npos) ||
-         s.find(" missing REALTarget") != std::string_view::npos;
+  if (finding(s)) return true;
+  // A plug-in's log may put a prefix of its own ("Name Debug: ") before it.
+  size_t colon = s.find(": ");
+  return colon != std::string_view::npos && finding(s.substr(colon + 2));
 }
 
 std::vector<std::string> StrictFindings::causes() const {

@@ -9,7 +9,8 @@
 namespace plugin_host {
 
 // True for a line the registration layer writes about a fault in a
-// definition: "Error: ..." or "Warning: ..." (also behind the log prefix),
+// definition: "Error: ..." or "Warning: ..." (also behind a log prefix of the
+// plug-in's own, "Name Debug: "),
 // and the target checks' lines, which carry no such word.
 bool isLayerFinding(const std::string &line);
 

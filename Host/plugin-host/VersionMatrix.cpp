@@ -35,7 +35,7 @@ json startInChild(const Options &options, double version) {
   child.config.hostVersion = version;
   auto run = [&child] {
     RunReport report;
-    if (auto problem = startPlugin(child.plugin, child.config, child.debug, report)) {
+    if (auto problem = startPlugin(child.plugin, child.config, child.environment, report)) {
       std::cerr << "plugin-host: " << *problem << '\n';
       return 2;
     }
@@ -44,7 +44,10 @@ json startInChild(const Options &options, double version) {
   };
   std::vector<std::string> arguments{"--json", "--host-version", versionLabel(version)};
   if (options.config.inRuntime) arguments.push_back("--in-runtime");
-  if (options.debug) arguments.push_back("--debug");
+  for (const auto &[name, value] : options.environment) {
+    arguments.push_back("--env");
+    arguments.push_back(name + "=" + value);
+  }
   arguments.push_back("--timeout");
   arguments.push_back(std::to_string(childSeconds(options)));
   arguments.push_back("--");

@@ -49,7 +49,7 @@ void printJson(const json &document) {
 
 int report(const Options &options) {
   plugin_host::RunReport run;
-  if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.debug, run)) return fail(*problem);
+  if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.environment, run)) return fail(*problem);
   plugin_host::ApiModel model = plugin_host::buildModel(run);
   json document = plugin_host::documentHead("report");
   document.update(plugin_host::toJson(run, model));
@@ -66,13 +66,13 @@ int report(const Options &options) {
 
 int call(const Options &options, const plugin_host::Expression &expression) {
   plugin_host::RunReport run;
-  if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.debug, run)) return fail(*problem);
+  if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.environment, run)) return fail(*problem);
   return plugin_host::runCall(expression, run, options, fail);
 }
 
 int markdown(const Options &options) {
   plugin_host::RunReport run;
-  if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.debug, run)) return fail(*problem);
+  if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.environment, run)) return fail(*problem);
   plugin_host::StrictFindings findings = plugin_host::strictFindings(plugin_host::toJson(run));
   plugin_host::enterPhase("the calls of --markdown");
   const std::string name = options.plugin.substr(options.plugin.find_last_of('/') + 1);
