@@ -208,6 +208,11 @@ json literalJson(const Literal &l) {
     case Literal::Kind::Color: return json{{"type", "Color"}, {"value", l.source}};
     case Literal::Kind::Name: return l.text;
     case Literal::Kind::Fields: return json::parse(l.text);
+    case Literal::Kind::List: {
+      json items = json::array();
+      for (const Literal &i : l.items) items.push_back(literalJson(i));
+      return items;
+    }
     default: return nullptr;
   }
 }

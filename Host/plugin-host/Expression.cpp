@@ -53,7 +53,9 @@ class Reader {
   std::optional<std::string> number(Literal &out);
   std::optional<std::string> radix(Literal &out);
   std::optional<std::string> fields(Literal &out);
+  std::optional<std::string> list(Literal &out);
   const std::string &s_;
+  int depth_ = 0;
   size_t i_ = 0;
 };
 
@@ -162,6 +164,25 @@ std::optional<std::string> Reader::fields(Literal &out) {
   return std::nullopt;
 }
 
+// An array's elements: [1, 2, 3], [] for none; nested lists are refused
+// (an array parameter has one dimension here).
+std::optional<std::string> Reader::list(Literal &out) {
+  out.kind = Literal::Kind::List;
+  ++i_;
+  if (depth_ > 0) return std::string("an array inside an array");
+  if (take(']')) return std::nullopt;
+  for (;;) {
+    Literal item;
+    ++depth_;
+    auto problem = literal(item);
+    --depth_;
+    if (problem) return problem;
+    out.items.push_back(item);
+    if (take(']')) return std::nullopt;
+    if (!take(',')) return std::string("expected ',' or ']' in an array");
+  }
+}
+
 std::optional<std::string> Reader::literal(Literal &out) {
   blanks();
   size_t start = i_;
@@ -174,6 +195,8 @@ std::optional<std::string> Reader::literal(Literal &out) {
     problem = radix(out);
   } else if (c == '{') {
     problem = fields(out);
+  } else if (c == '[') {
+    problem = list(out);
   } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
     problem = number(out);
   } else {

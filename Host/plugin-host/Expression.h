@@ -14,7 +14,8 @@ namespace plugin_host {
 struct Literal {
   // Name: a dotted name (an enumeration member or a constant, Mode.Fast);
   // Fields: a structure's fields as a JSON object, its text in text.
-  enum class Kind { Integer, Double, Boolean, String, Nil, Color, Name, Fields };
+  // List: an array's elements, [1, 2, 3].
+  enum class Kind { Integer, Double, Boolean, String, Nil, Color, Name, Fields, List };
   Kind kind = Kind::Nil;
   int64_t integer = 0;     // an Integer that fits Int64
   uint64_t uinteger = 0;   // the same when not negative; also above the Int64 range
@@ -24,6 +25,7 @@ struct Literal {
   bool boolean = false;
   uint32_t color = 0;  // 0xAARRGGBB, from &cRRGGBB or &cRRGGBBAA
   bool colorHasAlpha = false;
+  std::vector<Literal> items;  // List
   std::string text;  // UTF-8 for strings
   std::string source;
 };

@@ -90,6 +90,7 @@ bool fits(const Literal &l, const hl::TypeInfo &t) {
     case K::Object:
     case K::Pointer: return l.kind == LK::Nil;
     case K::Named: return l.kind == LK::Fields || l.kind == LK::Nil;  // a structure
+    case K::Array: return l.kind == LK::List || l.kind == LK::Nil;
     default: return false;
   }
 }
@@ -253,6 +254,84 @@ bool isNeutral(const json &v) {
   return false;
 }
 
+// --- Arrays: host arrays of one dimension, made and read through the
+// host's own entries (the typed array protocol) ---
+
+// The element type code and the name in the per-type entries' names.
+struct ArrayElement {
+  int32_t code;
+  const char *entryName;
+};
+
+std::optional<ArrayElement> arrayElementOf(const hl::TypeInfo &t) {
+  static const std::pair<std::string_view, ArrayElement> kElements[] = {
+      {"Integer", {11, "Integer"}}, {"Int64", {11, "Int64"}},   {"Int32", {0, "Int32"}},     {"Int16", {8, "Int16"}},
+      {"Int8", {6, "Int8"}},        {"UInteger", {10, "UInteger"}}, {"UInt64", {10, "UInt64"}}, {"UInt32", {9, "UInt32"}},
+      {"UInt16", {7, "UInt16"}},    {"UInt8", {5, "UInt8"}},     {"Double", {2, "Double"}},   {"Single", {1, "Single"}},
+      {"Boolean", {16, "Boolean"}}, {"String", {3, "String"}},   {"Color", {14, "Color"}},    {"Currency", {15, "Currency"}},
+  };
+  if (t.kind == K::Object) return ArrayElement{4, "Object"};
+  for (const auto &[name, element] : kElements)
+    if (t.canonical == name) return element;
+  return std::nullopt;
+}
+
+// An array parameter's or result's element type, when plugin-host can make
+// and read such arrays: one dimension of a scalar, String or object type.
+std::optional<ValueType> elementTypeOf(const hl::TypeRef &t, const Scope &scope) {
+  if (t.rank != 1) return std::nullopt;
+  hl::TypeRef element = t;
+  element.rank = 0;
+  ValueType v = typeOf(element, scope);
+  if (v.structure || !arrayElementOf(v.info)) return std::nullopt;
+  return v;
+}
+
+// The function a per-type array entry answers for this array; null if none.
+REALproc arrayProc(REALarray a, const ArrayElement &e, const char *operation) {
+  std::string name = std::string("Plugin") + e.entryName + "Array" + operation + "Proc";
+  auto resolver = entry<void *(*)(REALarray)>(name.c_str());
+  return resolver ? reinterpret_cast<REALproc>(resolver(a)) : nullptr;
+}
+
+REALarray makeArray(const ValueType &element, const std::vector<Literal> &items) {
+  std::optional<ArrayElement> e = arrayElementOf(element.info);
+  auto create = entry<REALarray (*)(int32_t, RBInteger)>("RuntimeArrayCreateSingleDimBoundedArray");
+  if (!e || !create) return nullptr;
+  REALarray a = create(e->code, RBInteger(items.size()) - 1);
+  if (!a) return nullptr;
+  for (size_t i = 0; i < items.size(); ++i) {
+    REALproc set = arrayProc(a, *e, "Set");
+    if (!set) break;
+    uint64_t slot = slotOf(items[i], element.info);
+    // The set function takes the value before the index.
+    callNative(set, Native::Void,
+               {pointerValue(a), argumentOf(slot, element.info), wordValue(uint64_t(RBInteger(i)))});
+    if (element.info.kind == K::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slot)));
+  }
+  return a;
+}
+
+// Far more elements than a report shows; the rest is cut.
+constexpr RBInteger kMaxShownElements = 10000;
+
+json arrayValue(REALarray a, const ValueType &element) {
+  if (!a) return nullptr;
+  std::optional<ArrayElement> e = arrayElementOf(element.info);
+  auto ubound = entry<RBInteger (*)(void *)>("RuntimeUBound");
+  json out = json::array();
+  if (!e || !ubound) return out;
+  RBInteger last = std::min(ubound(a), kMaxShownElements - 1);
+  for (RBInteger i = 0; i <= last; ++i) {
+    REALproc get = arrayProc(a, *e, "Get");
+    if (!get) break;
+    NativeValue v = callNative(get, nativeOf(element.info), {pointerValue(a), wordValue(uint64_t(i))});
+    // A String or object read hands the reader a reference.
+    out.push_back(valueOf(resultSlot(v, element.info), element.info, true));
+  }
+  return out;
+}
+
 // --- Structures: zeroed storage of the structure's size, fields by name ---
 
 // Nested structures deeper than this are left zero.
@@ -397,6 +476,17 @@ std::string valueText(const json &value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+namespace {
+
+// A ParamArray's values arrive as an array of its declared type.
+hl::TypeRef arrayOf(const hl::TypeRef &t) {
+  hl::TypeRef a = t;
+  a.rank = 1;
+  return a;
+}
+
+}  // namespace
+
 bool callableType(const hl::TypeRef &t, const Scope &scope, bool asParameter) {
   ValueType v = typeOf(t, scope);
   switch (v.info.kind) {
@@ -411,13 +501,15 @@ bool callableType(const hl::TypeRef &t, const Scope &scope, bool asParameter) {
     case K::Object: return true;
     case K::Pointer: return v.info.canonical == "Ptr";
     case K::Named: return asParameter && v.structure && v.structure->layout;
+    case K::Array: return elementTypeOf(t, scope).has_value();
     default: return false;
   }
 }
 
 std::optional<std::string> unsupportedType(const hl::Signature &d, const Scope &scope) {
   for (const hl::Parameter &p : d.params)
-    if (!callableType(p.type, scope, true) || p.paramArray) return p.type.spelling();
+    if (p.paramArray ? !elementTypeOf(arrayOf(p.type), scope) : !callableType(p.type, scope, true))
+      return p.type.spelling();
   if (!callableType(d.result, scope)) return d.result.spelling();
   return std::nullopt;
 }
@@ -507,11 +599,31 @@ std::optional<std::string> bindArguments(const hl::Signature &d, const std::vect
                              : std::to_string(required) + " to " + counted(d.params.size(), "argument", "arguments");
     return "takes " + wanted + ", " + std::to_string(given.size()) + " given";
   };
-  if (given.size() > d.params.size()) return count();
+  bool paramArray = !d.params.empty() && d.params.back().paramArray;
+  if (given.size() > d.params.size() && !paramArray) return count();
   for (size_t i = 0; i < d.params.size(); ++i) {
     const hl::Parameter &p = d.params[i];
     ValueType t = typeOf(p.type, scope);
     Literal l;
+    if (p.paramArray) {
+      // The rest of the arguments, each checked against the element type.
+      l.kind = LK::List;
+      l.source = "(the rest)";
+      for (size_t k = i; k < given.size(); ++k) {
+        if (given[k].kind == LK::Name) {
+          auto v = nameValue(given[k], t, scope);
+          if (!v) return "argument " + std::to_string(k + 1) + " (" + given[k].source + ") names nothing registered";
+          l.items.push_back(*v);
+        } else {
+          l.items.push_back(given[k]);
+        }
+        if (!fits(l.items.back(), t.info))
+          return "argument " + std::to_string(k + 1) + " (" + given[k].source + ") does not fit ParamArray " + p.name +
+                 " as " + p.type.spelling();
+      }
+      bound.push_back(l);
+      break;
+    }
     if (i < given.size()) {
       l = given[i];
     } else if (p.defaultValue) {
@@ -532,6 +644,17 @@ std::optional<std::string> bindArguments(const hl::Signature &d, const std::vect
     if (!fits(l, t.info))
       return "argument " + std::to_string(i + 1) + " (" + (l.source.empty() ? "default" : l.source) +
              ") does not fit parameter " + p.name + " as " + p.type.spelling();
+    if (l.kind == LK::List) {
+      // Each element against the array's element type.
+      std::optional<ValueType> element = elementTypeOf(p.type, scope);
+      for (Literal &item : l.items) {
+        if (item.kind == LK::Name)
+          if (auto v = element ? nameValue(item, *element, scope) : std::nullopt) item = *v;
+        if (!element || !fits(item, element->info))
+          return "element " + item.source + " of argument " + std::to_string(i + 1) + " does not fit " +
+                 p.type.spelling();
+      }
+    }
     bound.push_back(l);
   }
   return std::nullopt;
@@ -544,8 +667,13 @@ Outcome invoke(REALproc handler, const hl::Signature &d, const Scope &scope, boo
   for (const hl::Parameter &p : d.params) types.push_back(typeOf(p.type, scope));
   std::vector<uint64_t> slots(bound.size());
   std::vector<StructureStorage> structures(bound.size());
+  std::vector<std::optional<ValueType>> elements(bound.size());
   for (size_t i = 0; i < bound.size(); ++i) {
-    if (types[i].structure) {
+    if (d.params[i].paramArray || types[i].info.kind == K::Array) {
+      elements[i] = elementTypeOf(d.params[i].paramArray ? arrayOf(d.params[i].type) : d.params[i].type, scope);
+      if (elements[i] && bound[i].kind == LK::List)
+        slots[i] = uint64_t(reinterpret_cast<uintptr_t>(makeArray(*elements[i], bound[i].items)));
+    } else if (types[i].structure) {
       const StructureModel &s = *types[i].structure;
       structures[i].words.assign((s.layout->size + 7) / 8 + 1, 0);  // never empty
       if (bound[i].kind == LK::Fields) writeFields(structures[i].data(), s, json::parse(bound[i].text), scope, 0);
@@ -558,18 +686,33 @@ Outcome invoke(REALproc handler, const hl::Signature &d, const Scope &scope, boo
   for (size_t i = 0; i < slots.size(); ++i) {
     // A structure is passed as the address of its storage, by value or ByRef.
     if (types[i].structure) args.push_back(pointerValue(structures[i].data()));
-    else args.push_back(d.params[i].byRef ? pointerValue(&slots[i]) : argumentOf(slots[i], types[i].info));
+    else if (d.params[i].byRef) args.push_back(pointerValue(&slots[i]));
+    else if (elements[i]) args.push_back(wordValue(slots[i]));  // the array's handle
+    else args.push_back(argumentOf(slots[i], types[i].info));
   }
   hl::TypeInfo resultType = infoOf(d.result, scope);
   NativeValue result;
   observed(out, [&] { result = callNative(handler, nativeOf(resultType), args); });
-  if (resultType.kind != K::Void) {
+  if (resultType.kind == K::Array) {
+    auto a = reinterpret_cast<REALarray>(uintptr_t(result.word));
+    out.hasResult = true;
+    out.result = arrayValue(a, *elementTypeOf(d.result, scope));
+    releaseObject(reinterpret_cast<REALobject>(a));  // the result's reference is ours
+    out.neutral = out.result.is_null() || out.result.empty();
+  } else if (resultType.kind != K::Void) {
     out.hasResult = true;
     out.result = valueOf(resultSlot(result, resultType), resultType, true);
     out.neutral = isNeutral(out.result);
   }
   for (size_t i = 0; i < slots.size(); ++i) {
     const hl::Parameter &p = d.params[i];
+    if (elements[i]) {
+      // The array as the handler left it; ByRef may have replaced it.
+      auto a = reinterpret_cast<REALarray>(uintptr_t(slots[i]));
+      if (p.byRef || !p.paramArray) out.outParameters.emplace_back(p.name, arrayValue(a, *elements[i]));
+      releaseObject(reinterpret_cast<REALobject>(a));
+      continue;
+    }
     if (types[i].structure) {
       out.outParameters.emplace_back(p.name, readFields(structures[i].data(), *types[i].structure, scope, 0));
       continue;
