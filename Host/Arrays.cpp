@@ -12,6 +12,23 @@
 #include "HostEntries.h"
 #include "HostState.h"
 
+// The typed entries the SDK's glue asks for beyond the library's own list,
+// in its shape: X(A, op, Type, V, HostV).
+#define ZKV_HOST_ONLY_ARRAY_VALUE_ENTRIES(X, A)        \
+  X(A, Get, Int8, char, char)                          \
+  X(A, Get, UInt8, unsigned char, unsigned char)       \
+  X(A, Set, Boolean, bool, RBBoolean)                  \
+  X(A, Set, Currency, REALcurrency, REALcurrency)      \
+  X(A, Insert, Currency, REALcurrency, REALcurrency)   \
+  X(A, Set, Color, RBColor, RBColor)                   \
+  X(A, Insert, Color, RBColor, RBColor)                \
+  X(A, Get, UInteger, RBUInteger, RBUInteger)          \
+  X(A, Set, UInteger, RBUInteger, RBUInteger)          \
+  X(A, Insert, UInteger, RBUInteger, RBUInteger)       \
+  X(A, Get, Text, REALtext, REALtext)                  \
+  X(A, Set, Text, REALtext, REALtext)                  \
+  X(A, Insert, Text, REALtext, REALtext)
+
 namespace standin {
 namespace {
 
@@ -227,6 +244,8 @@ const std::initializer_list<int32_t> kStorageCurrency = {kTypeInt64, kTypeUInt64
 const std::initializer_list<int32_t> kStorageColor = {kTypeUInt32, kTypeInt32};
 const std::initializer_list<int32_t> kStorageString = {kTypeString};
 const std::initializer_list<int32_t> kStorageObject = {kTypeObject, kTypeText};
+const std::initializer_list<int32_t> kStorageUInteger = {kTypeUInt64};
+const std::initializer_list<int32_t> kStorageText = {kTypeText};
 
 // One typed entry: handles (strings, objects) are retained while held.
 template <typename V>
@@ -237,13 +256,13 @@ void GetElement(const char *entry, const void *a, int64_t index, V *out, std::in
 
 template <typename V>
 void SetElement(const char *entry, const void *a, int64_t index, V value, std::initializer_list<int32_t> types) {
-  if constexpr (std::is_pointer_v<V>) setHandle(entry, a, index, value, types);
+  if constexpr (std::is_pointer_v<V>) setHandle(entry, a, index, const_cast<void *>(static_cast<const void *>(value)), types);
   else setValue(entry, a, index, value, types);
 }
 
 template <typename V>
 void InsertElement(const char *entry, const void *a, int64_t index, V value, std::initializer_list<int32_t> types) {
-  if constexpr (std::is_pointer_v<V>) insertHandle(entry, a, index, value, types);
+  if constexpr (std::is_pointer_v<V>) insertHandle(entry, a, index, const_cast<void *>(static_cast<const void *>(value)), types);
   else insertValue(entry, a, index, value, types);
 }
 
@@ -307,9 +326,33 @@ RBInteger RuntimeUBound(void *a) {
     countCall("RuntimeUBound");
     ObjectRec *rec = arrayOf(a, "RuntimeUBound",
                              {kTypeInt32, kTypeSingle, kTypeDouble, kTypeString, kTypeObject, kTypeUInt8, kTypeInt8,
-                              kTypeUInt16, kTypeInt16, kTypeUInt32, kTypeUInt64, kTypeInt64, kTypeBoolean, kTypeText});
+                              kTypeUInt16, kTypeInt16, kTypeUInt32, kTypeUInt64, kTypeInt64, kTypeBoolean, kTypeText,
+                              kTypeStructure});
     if (!rec) return int64_t(-1);
     return state().arrayUBoundAnswer.value_or(rec->array->count - 1);
+  });
+}
+
+int RuntimeDirectReadIntArray(REALintArray a, RBInteger index) {
+  return guarded("RuntimeDirectReadIntArray", 0, [&] {
+    countCall("RuntimeDirectReadIntArray");
+    int32_t out = 0;
+    getValue("RuntimeDirectReadIntArray", a, index, &out, kStorageInt32);
+    return int(out);
+  });
+}
+
+// A structure array's element, copied whole into the caller's storage.
+void RuntimeDirectReadStructureArray(REALarray a, RBInteger index, void *structure) {
+  guardedVoid("RuntimeDirectReadStructureArray", [&] {
+    countCall("RuntimeDirectReadStructureArray");
+    ObjectRec *rec = arrayOf(a, "RuntimeDirectReadStructureArray", {kTypeStructure});
+    if (!rec || !inRange(index, rec->array->count, "RuntimeDirectReadStructureArray")) return;
+    if (!structure) {
+      violation("RuntimeDirectReadStructureArray was given no storage for the structure.");
+      return;
+    }
+    std::memcpy(structure, slot(*rec->array, index), rec->array->width);
   });
 }
 
@@ -339,6 +382,7 @@ namespace {
     static const std::initializer_list<int32_t> &types() { return kStorage##T; }                  \
   };
 ZKV_ARRAY_VALUE_ENTRIES(ZKV_HOST_ARRAY_TRAITS, _)
+ZKV_HOST_ONLY_ARRAY_VALUE_ENTRIES(ZKV_HOST_ARRAY_TRAITS, _)
 #undef ZKV_HOST_ARRAY_TRAITS
 
 // The functions the host answers for an array, in the contract's argument
@@ -376,10 +420,46 @@ template <typename E> void *procFor(REALarray a, void *function) {
 #define ZKV_HOST_ARRAY_FUNCTION_Set setFunction
 #define ZKV_HOST_ARRAY_FUNCTION_Insert insertFunction
 ZKV_ARRAY_VALUE_ENTRIES(ZKV_HOST_ARRAY_VALUE, _)
+ZKV_HOST_ONLY_ARRAY_VALUE_ENTRIES(ZKV_HOST_ARRAY_VALUE, _)
 #undef ZKV_HOST_ARRAY_VALUE
 #undef ZKV_HOST_ARRAY_FUNCTION_Get
 #undef ZKV_HOST_ARRAY_FUNCTION_Set
 #undef ZKV_HOST_ARRAY_FUNCTION_Insert
+
+// Arrays of structures are the host's own (a method's "x() As S"
+// parameter): elements of the structure's size, zeroed.
+REALarray Host::makeStructureArray(size_t elementBytes, int64_t count) {
+  HostLock lock(state().mutex);
+  if (elementBytes == 0 || count < 0 || count >= kMaxElements ||
+      elementBytes > static_cast<size_t>(kMaxElements) / static_cast<size_t>(std::max<int64_t>(count, 1)))
+    return nullptr;
+  auto a = std::make_unique<ArrayRec>();
+  a->type = kTypeStructure;
+  a->width = elementBytes;
+  a->count = count;
+  a->capacity = std::max<int64_t>(count, 1);
+  a->data = static_cast<char *>(std::calloc(static_cast<size_t>(a->capacity), elementBytes));
+  if (!a->data) return nullptr;
+  a->wide = state().config.hostVersion >= kHostWideArrays;
+  REALobject o = allocateObject(findClass("Array"), kArrayObjectBytes);
+  if (!o) {
+    std::free(a->data);
+    return nullptr;
+  }
+  ObjectRec *rec = objectRec(o);
+  rec->array = std::move(a);
+  writeFields(*rec);
+  return reinterpret_cast<REALarray>(o);
+}
+
+bool Host::structureElement(REALarray array, int64_t index, void *bytes, size_t size, bool write) {
+  HostLock lock(state().mutex);
+  ObjectRec *rec = arrayOf(array, "structureElement", {kTypeStructure});
+  if (!rec || !bytes || size != rec->array->width || !inRange(index, rec->array->count, "structureElement")) return false;
+  if (write) std::memcpy(slot(*rec->array, index), bytes, size);
+  else std::memcpy(bytes, slot(*rec->array, index), size);
+  return true;
+}
 
 std::map<std::string, int64_t> Host::takeArrayCalls() {
   HostLock lock(state().mutex);

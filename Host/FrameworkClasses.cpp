@@ -5,6 +5,7 @@
 #include "HostEntries.h"
 #include "HostState.h"
 #include "PropertyAccess.h"
+#include "Variants.h"
 
 namespace standin {
 
@@ -45,6 +46,8 @@ void addFrameworkClasses(State &s) {
   addFramework(s, "Window", "", Builtin::Plain);
   addFramework(s, "DesktopWindow", "", Builtin::Plain);
   addFramework(s, "Array", "", Builtin::Array);
+  addFramework(s, "Variant", "", Builtin::Plain);
+  addFramework(s, "Delegate", "", Builtin::Plain);
 }
 
 void destroyPayload(ObjectRec &rec) {
@@ -56,6 +59,10 @@ void destroyPayload(ObjectRec &rec) {
   rec.blockSize = 0;
   rec.blockOwned = false;
   if (rec.array) destroyArray(rec);
+  if (rec.payload) {
+    std::unique_ptr<Payload> payload = std::move(rec.payload);
+    payload->release();
+  }
 }
 
 namespace {
@@ -104,6 +111,7 @@ const NativeProperty kNative[] = {
 const NativeProperty *nativeProperty(const ObjectRec &rec, const char *name) {
   for (const NativeProperty &p : kNative)
     if (has(rec, p.className, p.name, name)) return &p;
+  if (const NativeProperty *p = variantProperty(name); p && has(rec, "Variant", p->name, name)) return p;
   return nullptr;
 }
 

@@ -27,5 +27,6 @@ ZKV_ENTRY_FAMILIES(ZKV_DECLARE_FAMILY)
 REALobject GetFolderItemGlobal(REALstring path, RBInteger pathMode);
 REALobject GetTrueFolderItemGlobal(REALstring path, RBInteger pathMode);
 RBInteger LenBGlobal(REALstring s);
+void MsgBoxGlobal(REALstring text);
 
 }  // namespace standin

@@ -70,6 +70,7 @@ struct ClassInfo : REALclassRefStruct {
   size_t eventInstanceCount = 0;
   REALconstant *constants = nullptr;
   size_t constantCount = 0;
+  std::string interfaces;  // the names it implements, comma-separated
   std::vector<NativeMethod> nativeMethods;
   // The record it was registered from (null for a framework class), and the
   // version that record carried: the fields above were read as it says.
@@ -85,6 +86,14 @@ struct ArrayRec {
   int64_t count = 0;     // ubound + 1
   int64_t capacity = 0;  // elements allocated
   bool wide = true;      // layout of 2021.0 and above
+};
+
+// What an object of a framework class carries besides its header: each
+// kind owns its values and gives back the references it holds when the
+// object dies (release runs under the host's lock, after the destructors).
+struct Payload {
+  virtual ~Payload() = default;
+  virtual void release() {}
 };
 
 // An object the host made; dead ones stay (quarantined) until reset.
@@ -111,6 +120,8 @@ struct ObjectRec {
   std::string text;
   // Array payload.
   std::unique_ptr<ArrayRec> array;
+  // The payload of the framework classes added with the whole entry set.
+  std::unique_ptr<Payload> payload;
 };
 
 // A converted buffer handed out by PluginGetStringData or PluginGetTextData.
@@ -149,6 +160,14 @@ struct ModuleRec {
 struct ThreadExceptions {
   std::vector<REALobject> frames;
   REALobject topPending = nullptr;
+};
+
+// An event a registered class defines: the host wrote its number into the
+// event record's forSystemUse (Events.cpp).
+struct EventRec {
+  const ClassInfo *owner;
+  std::string name;         // the declaration's name, before "("
+  std::string declaration;  // as registered
 };
 
 // A background task a plug-in registered (never run: no event loop).
@@ -194,6 +213,14 @@ struct State {
   std::map<int32_t, BackgroundTask> tasks;
   // Buffers handed out by the C-, Pascal- and wide-string property getters.
   std::vector<std::unique_ptr<std::vector<char>>> keptBuffers;
+  // The events registered classes define, numbered from 1 in order, and the
+  // handlers attached to instances' events by lower-case event name.
+  std::vector<EventRec> events;
+  std::map<std::pair<const void *, std::string>, void *> eventHandlers;
+  // The texts RuntimeMsgBox and the framework's MsgBox were given, UTF-8.
+  std::vector<std::string> messages;
+  // The thread that reset the host: the host language's main thread.
+  std::thread::id mainThread;
   // Handles standard-accessor fields still held after their object's
   // destructor, by "Class.Field".
   std::unordered_map<const void *, std::string> leftInFields;
@@ -355,6 +382,11 @@ bool removed(const std::string &name);
 // the destructors have run: the plug-in's to release; still referenced at
 // the end of the run, they are leaks named by class and field (Leaks.cpp).
 void noteLeftHandles(ObjectRec &rec, const std::vector<ClassInfo *> &chain);
+
+// A folder item of the native path, one reference for the caller (FolderItem.cpp).
+REALobject newFolderItem(const std::string &path);
+// Records a message box's text for the report (Runtime.cpp).
+void recordMessage(REALstring text, const char *entry);
 
 // --- Framework payloads ---
 void destroyPayload(ObjectRec &rec);  // FrameworkClasses.cpp

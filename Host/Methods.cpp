@@ -27,6 +27,7 @@ const GlobalMethod kGlobals[] = {
     {"GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem",
      reinterpret_cast<void *>(&GetTrueFolderItemGlobal)},
     {"LenB( s as string ) as integer", reinterpret_cast<void *>(&LenBGlobal)},
+    {"MsgBox(s As String)", reinterpret_cast<void *>(&MsgBoxGlobal)},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "HostEntries.h"
+#include "Events.h"
 #include "HostState.h"
 #include "RecordReader.h"
 
@@ -40,6 +41,12 @@ void readMembers(const Stamped<D> &d, ClassInfo &c) {
   c.sharedMethodCount = d.value(&D::sharedMethodCount);
   c.sharedProperties = d.value(&D::sharedProperties);
   c.sharedPropertyCount = d.value(&D::sharedPropertyCount);
+  c.interfaces = text(d.value(&D::interfaces));
+}
+
+// A class the host now knows: its events get their numbers.
+void known(ClassInfo *c) {
+  if (c) numberEvents(*c);
 }
 
 std::unique_ptr<ClassInfo> classFrom(const REALclassDefinition &record, const std::string &name) {
@@ -141,15 +148,15 @@ void addModuleMembers(REALmoduleDefinition *d, const std::string &name) {
   };
   each(r.value(&M::classes), r.value(&M::classesCount), [&](REALclassDefinition *c) {
     c->forSystemUse = kHeaderSize;
-    addClass(classFrom(*c, nested(name, Stamped<REALclassDefinition>(c).value(&REALclassDefinition::name))));
+    known(addClass(classFrom(*c, nested(name, Stamped<REALclassDefinition>(c).value(&REALclassDefinition::name)))));
   });
   each(r.value(&M::controls), r.value(&M::controlCount), [&](REALcontrol *c) {
     c->forSystemUse = static_cast<RBInteger>(kHeaderSize);
-    addClass(controlFrom(*c, nested(name, Stamped<REALcontrol>(c).value(&REALcontrol::name))));
+    known(addClass(controlFrom(*c, nested(name, Stamped<REALcontrol>(c).value(&REALcontrol::name)))));
   });
   each(r.value(&M::mobileControls), r.value(&M::mobileControlCount), [&](REALmobileControl *c) {
     c->forSystemUse = static_cast<RBInteger>(kHeaderSize);
-    addClass(controlFrom(*c, nested(name, Stamped<REALmobileControl>(c).value(&REALmobileControl::name))));
+    known(addClass(controlFrom(*c, nested(name, Stamped<REALmobileControl>(c).value(&REALmobileControl::name)))));
   });
   each(r.value(&M::modules), r.value(&M::moduleCount), [&](REALmoduleDefinition *inner) { addModule(inner, name); });
 }
@@ -182,7 +189,7 @@ void PluginRegisterClass(REALclassDefinition *d) {
     record(Registration::What::Class, d, stampOf(d), text(d->name));
     d->forSystemUse = kHeaderSize;
     checkClassRecord(label("class", d->name), *d);
-    addClass(classFrom(*d, text(d->name)));
+    known(addClass(classFrom(*d, text(d->name))));
   });
 }
 
@@ -250,7 +257,7 @@ void PluginRegisterControl(REALcontrol *d) {
     record(Registration::What::Control, d, stampOf(d), text(d->name));
     d->forSystemUse = static_cast<RBInteger>(kHeaderSize);
     checkControlRecord(label("control", d->name), *d);
-    addClass(controlFrom(*d, text(d->name)));
+    known(addClass(controlFrom(*d, text(d->name))));
   });
 }
 
@@ -282,7 +289,7 @@ void PluginRegisterMobileControl(REALmobileControl *d) {
     Stamped<REALmobileControl> r(d);
     std::string name = label("mobile control", d->name);
     checkRecordVersion(name, r.version());
-    addClass(controlFrom(*d, text(d->name)));
+    known(addClass(controlFrom(*d, text(d->name))));
   });
 }
 

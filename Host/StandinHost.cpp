@@ -45,6 +45,10 @@ void forgetEverything() {
   s.tasks.clear();
   s.keptBuffers.clear();
   s.leftInFields.clear();
+  s.events.clear();
+  s.eventHandlers.clear();
+  s.messages.clear();
+  s.mainThread = std::this_thread::get_id();
   s.lastTaskId = 0;
   s.arrayCalls.clear();
   s.heldArrays.clear();

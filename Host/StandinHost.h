@@ -22,6 +22,8 @@ struct HostConfig {
   double hostVersion = 2023.05;
   // What "REALinRuntime" answers.
   bool inRuntime = false;
+  // What "REALInDebugMode" answers (a built application: false).
+  bool inDebugMode = false;
   // Entry names the resolver answers null for, and framework members that
   // do not exist: method declarations ("Constructor(bytes as Integer)"),
   // properties as "Class.Property" ("FolderItem.NativePath"), global method
@@ -206,6 +208,20 @@ class Host {
   // Sets it from a value in its own C type (handles borrowed).
   bool setProperty(REALobject o, const std::string &name, const PropertyBytes &value);
 
+  // --- Events, delegates and messages ---
+  // Attaches handler to the event of that name o's class chain defines, as
+  // the developer's implementation; GetEventInstance then answers it. It is
+  // called as R h(REALobject self, args...) with the event's declaration.
+  bool attachEventHandler(REALobject o, const std::string &eventName, void *handler);
+  // The declarations of the events o's class chain defines.
+  std::vector<std::string> eventsOf(REALobject o);
+  // A delegate object (one reference for the caller) whose invoker is what
+  // PluginGetDelegateInvoker answers; target is the invoker's to use.
+  REALobject makeDelegate(void *invoker, void *target);
+  // The texts RuntimeMsgBox and the framework's MsgBox were given since
+  // reset, UTF-8 (a report prints each as "MsgBox: <text>").
+  std::vector<std::string> messages() const;
+
   // --- Yielding ---
   int yieldCount() const;
 
@@ -222,6 +238,10 @@ class Host {
   // --- Arrays ---
   // Calls of each array entry since reset or the last take, by entry name.
   std::map<std::string, int64_t> takeArrayCalls();
+  // A host array of count structures of elementBytes each, zeroed, one
+  // reference for the caller; its elements read and written whole.
+  REALarray makeStructureArray(size_t elementBytes, int64_t count);
+  bool structureElement(REALarray array, int64_t index, void *bytes, size_t size, bool write);
   // Gives up the references the host keeps to arrays (arrayHostReference).
   void releaseHostReferences();
   // From now until reset, REALGetArrayUBound answers upperBound for every

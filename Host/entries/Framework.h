@@ -9,7 +9,8 @@
   X(FolderItem.TrueItem, "TrueItem(Index as integer) as FolderItem")                                       \
   X(GetFolderItem, "GetFolderItem(path as string, pathMode as integer) as folderitem")                     \
   X(GetTrueFolderItem, "GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem")             \
-  X(LenB, "LenB( s as string ) as integer")
+  X(LenB, "LenB( s as string ) as integer")                                                                \
+  X(MsgBox, "MsgBox(s As String)")
 
 // Calls of the host's own face (StandinHost.h) that run under its guard.
 #define ZKV_HOST_FACE_LABELS(X) \
@@ -18,4 +19,7 @@
   X(takePendingException)       \
   X(propertyType)               \
   X(getProperty)                \
-  X(setProperty)
+  X(setProperty)                \
+  X(attachEventHandler)         \
+  X(eventsOf)                   \
+  X(makeDelegate)

@@ -92,7 +92,7 @@ TEST(EntryListTest, OnlyDrawingPicturesSocketsWindowsAndIdeDialogsAreDeliberatel
   const std::set<std::string> oneByOne = {
       // windows and drawing of a control
       "REALGetWindowHandle", "getControlWindow", "REALGetControlHandle", "REALInvalidateControl",
-      "REALInvalidateControlRect", "REALGetControlGraphics",
+      "REALInvalidateControlRect", "REALGetControlGraphics", "REALSetAccelerator",
       // the IDE's dialogs and design-time services
       "REALDBConnectionDialogAddField", "REALDBConnectionDialogCreate", "REALDBConnectionDialogDelete",
       "REALDBConnectionDialogShow", "DesignAddDataSource", "RegisterDataSource", "RegisterDataSourceInterface",

@@ -419,7 +419,9 @@ TEST_F(RecordTest, EveryKnownStampIsAcceptedWhateverWasAnnounced) {
     EXPECT_THAT(host.violations(), IsEmpty()) << "announced " << announced;
     EXPECT_EQ(host.registrations().size(), 4u * 15 + 6 + (announced ? 1 : 0));
     for (const standin::Registration &r : host.registrations())
-      if (r.what == standin::Registration::What::Class) EXPECT_EQ("Stamped" + std::to_string(r.versionReceived), r.name);
+      if (r.what == standin::Registration::What::Class) {
+        EXPECT_EQ("Stamped" + std::to_string(r.versionReceived), r.name);
+      }
   }
 }
 
