@@ -2,11 +2,20 @@
 
 #include <string_view>
 
+#include "CallStructures.h"
+
 namespace plugin_host {
 
 namespace hl = host_language;
 using nlohmann::json;
 using K = hl::Kind;
+
+namespace {
+
+// Far more elements than a report shows; the rest is cut.
+constexpr RBInteger kMaxShownElements = 10000;
+
+}  // namespace
 
 namespace {
 
@@ -36,7 +45,8 @@ std::optional<ValueType> elementTypeOf(const hl::TypeRef &t, const Scope &scope)
   hl::TypeRef element = t;
   element.rank = 0;
   ValueType v = typeOf(element, scope);
-  if (v.structure || !arrayElementOf(v.info)) return std::nullopt;
+  if (v.structure) return v.structure->layout ? std::optional<ValueType>(v) : std::nullopt;
+  if (!arrayElementOf(v.info)) return std::nullopt;
   return v;
 }
 
@@ -51,7 +61,42 @@ REALproc arrayProc(REALarray a, const ArrayElement &e, const char *operation) {
 
 }  // namespace
 
-REALarray makeArray(const ValueType &element, const std::vector<Literal> &items) {
+namespace {
+
+// A host array of structures: each element written whole from its fields.
+REALarray makeStructureArray(const StructureModel &s, const std::vector<Literal> &items, const Scope &scope) {
+  standin::Host &host = standin::Host::instance();
+  size_t size = s.layout->size;
+  REALarray a = host.makeStructureArray(size, int64_t(items.size()));
+  for (size_t i = 0; a && i < items.size(); ++i) {
+    if (items[i].kind != Literal::Kind::Fields) continue;  // nil: left zero
+    StructureStorage element;
+    element.words.assign(size / 8 + 1, 0);
+    writeFields(element.data(), s, json::parse(items[i].text), scope, 0);
+    host.structureElement(a, int64_t(i), element.data(), size, true);
+  }
+  return a;
+}
+
+json structureArrayValue(REALarray a, const StructureModel &s, const Scope &scope) {
+  auto ubound = entry<RBInteger (*)(void *)>("RuntimeUBound");
+  json out = json::array();
+  if (!ubound) return out;
+  size_t size = s.layout->size;
+  RBInteger last = std::min(ubound(a), kMaxShownElements - 1);
+  for (RBInteger i = 0; i <= last; ++i) {
+    StructureStorage element;
+    element.words.assign(size / 8 + 1, 0);
+    if (!standin::Host::instance().structureElement(a, i, element.data(), size, false)) break;
+    out.push_back(readFields(element.data(), s, scope, 0));
+  }
+  return out;
+}
+
+}  // namespace
+
+REALarray makeArray(const ValueType &element, const std::vector<Literal> &items, const Scope &scope) {
+  if (element.structure) return makeStructureArray(*element.structure, items, scope);
   std::optional<ArrayElement> e = arrayElementOf(element.info);
   auto create = entry<REALarray (*)(int32_t, RBInteger)>("RuntimeArrayCreateSingleDimBoundedArray");
   if (!e || !create) return nullptr;
@@ -69,15 +114,10 @@ REALarray makeArray(const ValueType &element, const std::vector<Literal> &items)
   return a;
 }
 
-namespace {
 
-// Far more elements than a report shows; the rest is cut.
-constexpr RBInteger kMaxShownElements = 10000;
-
-}  // namespace
-
-json arrayValue(REALarray a, const ValueType &element) {
+json arrayValue(REALarray a, const ValueType &element, const Scope &scope) {
   if (!a) return nullptr;
+  if (element.structure) return structureArrayValue(a, *element.structure, scope);
   std::optional<ArrayElement> e = arrayElementOf(element.info);
   auto ubound = entry<RBInteger (*)(void *)>("RuntimeUBound");
   json out = json::array();

@@ -70,6 +70,9 @@ bool fits(const Literal &l, const hl::TypeInfo &t) {
     case K::Color: return l.kind == LK::Color || (l.kind == LK::Integer && !l.negative && l.uinteger <= UINT32_MAX);
     case K::Boolean: return l.kind == LK::Boolean;
     case K::String: return l.kind == LK::String || l.kind == LK::Nil;
+    case K::Variant:
+      return l.kind == LK::Integer || l.kind == LK::Double || l.kind == LK::Boolean || l.kind == LK::String ||
+             l.kind == LK::Color || l.kind == LK::Nil;
     case K::Object:
     case K::Pointer: return l.kind == LK::Nil;
     case K::Named: return l.kind == LK::Fields || l.kind == LK::Nil;  // a structure
@@ -85,6 +88,60 @@ static double numberOf(const Literal &l) {
 
 // An 8-byte slot holding the value as memory of its width holds it (the
 // low bytes on these little-endian targets).
+// A new Variant holding the literal, through the host's ...ToVariant
+// entries (one reference for the caller); nil for nil.
+static REALobject variantOf(const Literal &l) {
+  switch (l.kind) {
+    case LK::Integer:
+      if (l.fitsInt64) return entry<REALobject (*)(RBInt64)>("Int64ToVariant")(l.integer);
+      return entry<REALobject (*)(RBUInt64)>("UInt64ToVariant")(l.uinteger);
+    case LK::Double: return entry<REALobject (*)(double)>("DoubleToVariant")(l.number);
+    case LK::Boolean: return entry<REALobject (*)(RBBoolean)>("BooleanToVariant")(l.boolean ? 1 : 0);
+    case LK::Color: return entry<REALobject (*)(RBColor)>("ColorToVariant")(l.color);
+    case LK::String: {
+      REALstring s = standin::Host::instance().makeString(l.text, kREALTextEncodingUTF8);
+      REALobject v = entry<REALobject (*)(REALstring)>("StringToVariant")(s);
+      releaseString(s);  // the variant holds its own reference
+      return v;
+    }
+    default: return nullptr;
+  }
+}
+
+// What a Variant holds, read through its typed value properties as the
+// language names its Type codes: {"type": "Variant", "variantType", "value"}.
+static json variantValue(REALobject v) {
+  struct Held {
+    int64_t code;
+    const char *name, *property, *type;
+  };
+  static const Held kHeld[] = {
+      {0, "Nil", nullptr, nullptr},          {2, "Int32", "Int32Value", "Int32"},
+      {3, "Int64", "Int64Value", "Int64"},   {4, "Single", "SingleValue", "Single"},
+      {5, "Double", "DoubleValue", "Double"}, {6, "Currency", "CurrencyValue", "Currency"},
+      {8, "String", "StringValue", "String"}, {9, "Object", "ObjectValue", "Object"},
+      {11, "Boolean", "BooleanValue", "Boolean"}, {16, "Color", "ColorValue", "Color"},
+      {26, "Ptr", nullptr, nullptr},         {36, "Structure", nullptr, nullptr},
+      {37, "Text", "StringValue", "String"}};
+  standin::Host &host = standin::Host::instance();
+  standin::PropertyBytes bytes;
+  if (!host.getProperty(v, "Type", &bytes)) return json{{"type", "Variant"}, {"variantType", nullptr}, {"value", nullptr}};
+  int64_t code = 0;
+  std::memcpy(&code, bytes.bytes, sizeof code);
+  for (const Held &h : kHeld) {
+    if (h.code != code) continue;
+    json value = nullptr;
+    standin::PropertyBytes held;
+    if (h.property && host.getProperty(v, h.property, &held)) {
+      uint64_t slot = 0;
+      std::memcpy(&slot, held.bytes, sizeof slot);
+      value = valueOf(slot, *hl::builtinType(h.type), true);  // a handle read carries a reference
+    }
+    return json{{"type", "Variant"}, {"variantType", h.name}, {"value", value}};
+  }
+  return json{{"type", "Variant"}, {"variantType", std::to_string(code)}, {"value", nullptr}};
+}
+
 uint64_t slotOf(const Literal &l, const hl::TypeInfo &t) {
   uint64_t slot = 0;
   switch (t.kind) {
@@ -108,6 +165,7 @@ uint64_t slotOf(const Literal &l, const hl::TypeInfo &t) {
       }
       break;
     case K::Boolean: slot = l.boolean ? 1 : 0; break;
+    case K::Variant: slot = uint64_t(reinterpret_cast<uintptr_t>(variantOf(l))); break;
     case K::String:
       if (l.kind == LK::String)
         slot = uint64_t(reinterpret_cast<uintptr_t>(standin::Host::instance().makeString(l.text, kREALTextEncodingUTF8)));
@@ -202,6 +260,13 @@ json valueOf(uint64_t slot, const hl::TypeInfo &t, bool owned) {
       if (owned) releaseObject(o);
       return out;
     }
+    case K::Variant: {
+      auto o = reinterpret_cast<REALobject>(uintptr_t(slot));
+      if (!o) return nullptr;
+      json out = variantValue(o);
+      if (owned) releaseObject(o);
+      return out;
+    }
     default: return slot ? json("pointer") : json(nullptr);
   }
 }
@@ -222,7 +287,8 @@ bool isNeutral(const json &v) {
   if (v.is_number_integer()) return v.get<int64_t>() == 0 || v.get<int64_t>() == -1;
   if (v.is_number()) return v.get<double>() == 0.0;
   if (v.is_string()) return v.get<std::string>().empty();
-  if (v.is_object() && v.contains("type")) {
+  if (v.is_object() && v.value("type", "") == "Variant") return isNeutral(v["value"]);
+  if (v.is_object() && v.contains("type") && v["value"].is_string()) {
     const std::string s = v["value"];
     return s == "&c000000" || s == "0";
   }

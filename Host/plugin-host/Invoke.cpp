@@ -33,6 +33,10 @@ std::string valueText(const json &value) {
     return value.is_object() && value.size() == 2 && value.contains(a) && value.contains(b);
   };
   if (is("type", "value") && value["value"].is_string()) return value["value"].get<std::string>();
+  if (value.is_object() && value.size() == 3 && value.value("type", "") == "Variant") {
+    std::string held = value["variantType"].is_string() ? value["variantType"].get<std::string>() : "?";
+    return "Variant " + held + (held == "Nil" ? "" : " " + valueText(value["value"]));
+  }
   if (is("class", "object") && value["object"].is_number_integer())
     return "<" + value["class"].get<std::string>() + " object #" + std::to_string(value["object"].get<int64_t>()) + ">";
   if (value.is_object()) return value.dump(-1, ' ', false, json::error_handler_t::replace);  // a structure's fields
@@ -68,6 +72,7 @@ bool callableType(const hl::TypeRef &t, const Scope &scope, bool asParameter) {
     case K::Color:
     case K::Boolean:
     case K::String:
+    case K::Variant:
     case K::Object: return true;
     case K::Pointer: return v.info.canonical == "Ptr";
     case K::Named: return asParameter && v.structure && v.structure->layout;
@@ -242,7 +247,7 @@ Outcome invoke(REALproc handler, const hl::Signature &d, const Scope &scope, boo
     if (d.params[i].paramArray || types[i].info.kind == K::Array) {
       elements[i] = elementTypeOf(d.params[i].paramArray ? arrayOf(d.params[i].type) : d.params[i].type, scope);
       if (elements[i] && bound[i].kind == LK::List)
-        slots[i] = uint64_t(reinterpret_cast<uintptr_t>(makeArray(*elements[i], bound[i].items)));
+        slots[i] = uint64_t(reinterpret_cast<uintptr_t>(makeArray(*elements[i], bound[i].items, scope)));
     } else if (types[i].structure) {
       const StructureModel &s = *types[i].structure;
       structures[i].words.assign((s.layout->size + 7) / 8 + 1, 0);  // never empty
@@ -266,7 +271,7 @@ Outcome invoke(REALproc handler, const hl::Signature &d, const Scope &scope, boo
   if (resultType.kind == K::Array) {
     auto a = reinterpret_cast<REALarray>(uintptr_t(result.word));
     out.hasResult = true;
-    out.result = arrayValue(a, *elementTypeOf(d.result, scope));
+    out.result = arrayValue(a, *elementTypeOf(d.result, scope), scope);
     releaseObject(reinterpret_cast<REALobject>(a));  // the result's reference is ours
     out.neutral = out.result.is_null() || out.result.empty();
   } else if (resultType.kind != K::Void) {
@@ -279,7 +284,7 @@ Outcome invoke(REALproc handler, const hl::Signature &d, const Scope &scope, boo
     if (elements[i]) {
       // The array as the handler left it; ByRef may have replaced it.
       auto a = reinterpret_cast<REALarray>(uintptr_t(slots[i]));
-      if (p.byRef || !p.paramArray) out.outParameters.emplace_back(p.name, arrayValue(a, *elements[i]));
+      if (p.byRef || !p.paramArray) out.outParameters.emplace_back(p.name, arrayValue(a, *elements[i], scope));
       releaseObject(reinterpret_cast<REALobject>(a));
       continue;
     }
@@ -293,6 +298,7 @@ Outcome invoke(REALproc handler, const hl::Signature &d, const Scope &scope, boo
       out.neutral = out.neutral && isNeutral(v);
     }
     if (types[i].info.kind == K::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slots[i])));
+    if (types[i].info.kind == K::Variant) releaseObject(reinterpret_cast<REALobject>(uintptr_t(slots[i])));
   }
   return out;
 }

@@ -1,6 +1,6 @@
 /* A third party's module of methods --call must reach in the language's own
    forms: arrays of several element types as parameters and results, a
-   ParamArray, an Assigns method, Currency and Color values. Arrays are read
+   ParamArray, an Assigns method, Currency, Color and Variant values. Arrays are read
    and written through the host's typed array entries, as the SDK's glue
    does. */
 #include <stdint.h>
@@ -57,6 +57,12 @@ static int64_t levelOf(int64_t i) { return i >= 0 && i < 4 ? gLevels[i] : -1; }
 static int64_t price(int64_t currency) { return currency * 2; }
 static uint32_t tint(void) { return 0x80FF0000u; }
 static int64_t count(REALarray flags) { return ubound(flags) + 1; }
+/* A returned object passes a reference to the host: the argument is locked. */
+static REALobject echo(REALobject v) {
+  void (*lock)(REALobject) = (void (*)(REALobject))gResolve("REALLockObject");
+  if (v && lock) lock(v);
+  return v;
+}
 
 static REALmethodDefinition gMethods[] = {
     {(REALproc)sum, NULL, "Sum(values() As Integer) As Integer", REAL_CONSOLE_SAFE, 0, NULL},
@@ -69,6 +75,7 @@ static REALmethodDefinition gMethods[] = {
     {(REALproc)tint, NULL, "Tint() As Color", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)count, NULL, "Count(flags() As Boolean) As Integer", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)count, NULL, "Grid(cells(,) As Integer) As Integer", REAL_CONSOLE_SAFE, 0, NULL},
+    {(REALproc)echo, NULL, "Echo(v As Variant) As Variant", REAL_CONSOLE_SAFE, 0, NULL},
 };
 static REALmoduleDefinition gModule = {.version = 13, .name = "Calls", .methods = gMethods,
                                        .methodCount = sizeof gMethods / sizeof gMethods[0]};

@@ -32,7 +32,9 @@ static void scale(Point3 *p, double factor) {
 }
 static int64_t sizeOfPoint(void) { return (int64_t)sizeof(Point3); }
 static int64_t modeValue(uint8_t mode) { return mode * 10; }
-static double total(void *points) { return points ? 1.0 : 0.0; }
+static int64_t (*gUBound)(void *);
+/* The number of elements of the host's array of structures. */
+static double total(void *points) { return points && gUBound ? (double)(gUBound(points) + 1) : 0.0; }
 
 static REALmethodDefinition gGeometryMethods[] = {
     {(REALproc)scale, NULL, "Scale(ByRef p As Point3, factor As Double)", REAL_CONSOLE_SAFE, 0, NULL},
@@ -55,6 +57,7 @@ __attribute__((visibility("default"))) void REALPluginMain(Resolver resolve) {
   void (*cls)(void *) = (void (*)(void *))resolve("PluginRegisterClass");
   void (*module)(void *) = (void (*)(void *))resolve("PluginRegisterModule");
   void (*control)(void *) = (void (*)(void *))resolve("PluginRegisterControl");
+  gUBound = (int64_t(*)(void *))resolve("RuntimeUBound");
   if (!announce || !cls || !module || !control) return;
   announce(13);
   static const char *names[] = {"Stamp10", "Stamp11", "Stamp12", "Stamp13", "Stamp14", "Stamp15"};
