@@ -20,7 +20,7 @@ std::string exceptionText(const json &e) {
 json toJson(const RunReport &report) { return toJson(report, buildModel(report)); }
 
 json toJson(const RunReport &report, const ApiModel &model) {
-  return json{{"plugin", report.plugin},
+  json out{{"plugin", report.plugin},
               {"hostVersion", report.hostVersion},
               {"inRuntime", report.inRuntime},
               {"recordVersion", report.recordVersion},
@@ -30,6 +30,8 @@ json toJson(const RunReport &report, const ApiModel &model) {
               {"violations", report.violations},
               {"missingEntries", report.missingEntries},
               {"pendingException", exceptionJson(report.pendingException)}};
+  if (!report.notes.empty()) out["notes"] = report.notes;
+  return out;
 }
 
 }  // namespace plugin_host

@@ -20,6 +20,9 @@ struct RunReport {
   std::vector<std::string> output;  // and to standard output
   std::vector<standin::Registration> registrations;
   std::vector<std::string> violations;
+  // What the host noticed that is no fault (a record version this host
+  // version would not call for): a note, never a violation.
+  std::vector<std::string> notes;
   std::vector<std::string> missingEntries;  // asked for, not the host's
   std::optional<standin::RaisedException> pendingException;  // left pending after start-up
 };

@@ -111,6 +111,7 @@ void printOutcome(const json &d) {
     std::cout << "Out-parameter " << name << ": " << valueText(value) << '\n';
   const json &e = d["exception"];
   std::cout << "Exception: " << (e.is_null() ? std::string("none") : exceptionText(e)) << '\n';
+  for (const json &m : d["messages"]) std::cout << "MsgBox: " << m.get<std::string>() << '\n';
   printLines("Log", d["log"], true);
   printLines("Standard output", d["stdout"], false);
   std::cout << "Host violations (" << d["violations"].size() << "):\n";
@@ -371,6 +372,7 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
   // The run ends with the call: every value still referenced is a leak.
   std::vector<std::string> leaks = host.leaks();
   document["leaks"] = leaks;
+  document["messages"] = host.messages();
   StrictFindings findings = strictFindings(startupDocument);
   if (!outcome.violations.empty())
     findings.more.push_back(counted(outcome.violations.size(), "host violation in the call", "host violations in the call"));

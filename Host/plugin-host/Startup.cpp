@@ -47,6 +47,7 @@ std::optional<std::string> startPlugin(const std::string &plugin, const standin:
   for (const standin::Registration &r : report.registrations)
     if (r.what == standin::Registration::What::PluginVersion) report.recordVersion = r.versionReceived;
   report.violations = host.violations();
+  report.notes = host.notes();
   report.pendingException = host.pendingException();
   std::vector<std::string> known = standin::Host::entryNames();
   for (const std::string &name : host.askedEntryNames())

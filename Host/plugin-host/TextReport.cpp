@@ -183,6 +183,10 @@ std::string toText(const RunReport &report, const ApiModel &model) {
   w.line(0, "");
   w.line(0, "Host violations (" + std::to_string(report.violations.size()) + "):");
   for (const std::string &v : report.violations) w.line(1, printable(v));
+  if (!report.notes.empty()) {
+    w.line(0, "Host notes (" + std::to_string(report.notes.size()) + "):");
+    for (const std::string &n : report.notes) w.line(1, printable(n));
+  }
   return w.str();
 }
 

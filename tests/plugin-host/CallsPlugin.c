@@ -57,6 +57,11 @@ static int64_t levelOf(int64_t i) { return i >= 0 && i < 4 ? gLevels[i] : -1; }
 static int64_t price(int64_t currency) { return currency * 2; }
 static uint32_t tint(void) { return 0x80FF0000u; }
 static int64_t count(REALarray flags) { return ubound(flags) + 1; }
+/* Shows the text with the host's message box. */
+static void say(REALstring text) {
+  void (*box)(REALstring) = (void (*)(REALstring))gResolve("RuntimeMsgBox");
+  if (box) box(text);
+}
 /* A returned object passes a reference to the host: the argument is locked. */
 static REALobject echo(REALobject v) {
   void (*lock)(REALobject) = (void (*)(REALobject))gResolve("REALLockObject");
@@ -76,6 +81,7 @@ static REALmethodDefinition gMethods[] = {
     {(REALproc)count, NULL, "Count(flags() As Boolean) As Integer", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)count, NULL, "Grid(cells(,) As Integer) As Integer", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)echo, NULL, "Echo(v As Variant) As Variant", REAL_CONSOLE_SAFE, 0, NULL},
+    {(REALproc)say, NULL, "Say(text As String)", REAL_CONSOLE_SAFE, 0, NULL},
 };
 static REALmoduleDefinition gModule = {.version = 13, .name = "Calls", .methods = gMethods,
                                        .methodCount = sizeof gMethods / sizeof gMethods[0]};

@@ -44,12 +44,14 @@ static REALmethodDefinition gMethods[] = {
     {(REALproc)startHelper, NULL, "StartHelper(seconds As Integer) As Boolean", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)startShellHelper, NULL, "StartShellHelper(seconds As Integer) As Boolean", REAL_CONSOLE_SAFE, 0, NULL},
 };
-static REALmoduleDefinition gModule = {.version = 13, .name = "Helpers", .methods = gMethods, .methodCount = 2};
+static REALmoduleDefinition gModule = {.version = 15, .name = "Helpers", .methods = gMethods, .methodCount = 2};
 
 __attribute__((visibility("default"))) void REALPluginMain(Resolver resolve) {
   void (*announce)(int) = (void (*)(int))resolve("RegisterPluginVersion");
   void (*module)(REALmoduleDefinition *) = (void (*)(REALmoduleDefinition *))resolve("PluginRegisterModule");
   if (!announce || !module) return;
-  announce(13);
+  /* The version this plug-in's records were compiled for, as the SDK's
+     examples announce it. */
+  announce(15);
   module(&gModule);
 }
