@@ -13,7 +13,8 @@ namespace plugin_host {
 struct Options {
   standin::HostConfig config;
   bool hostVersionGiven = false;
-  bool debug = false;
+  // --env NAME=VALUE: set for the plug-in before its start-up (as given, in order).
+  std::vector<std::pair<std::string, std::string>> environment;
   bool json = false;
   bool strict = false;
   bool help = false;
