@@ -109,11 +109,19 @@ constexpr const EntryRow *entryRowsBegin() { return entry_list::kAll.rows; }
 constexpr const EntryRow *entryRowsEnd() { return entry_list::kAll.rows + entry_list::kCount; }
 constexpr size_t entryRowCount() { return entry_list::kCount; }
 
+// The index of a name's row; -1 for a name no family lists. (An index, not
+// a pointer: compile-time pointer comparisons are refused under the
+// sanitizers.)
+constexpr long entryIndex(std::string_view name) {
+  for (size_t i = 0; i < entry_list::kCount; ++i)
+    if (name == entry_list::kAll.rows[i].name) return static_cast<long>(i);
+  return -1;
+}
+
 // The row of a name; null for a name no family lists.
 constexpr const EntryRow *entryRow(std::string_view name) {
-  for (const EntryRow *r = entryRowsBegin(); r != entryRowsEnd(); ++r)
-    if (name == r->name) return r;
-  return nullptr;
+  const long i = entryIndex(name);
+  return i < 0 ? nullptr : &entry_list::kAll.rows[i];
 }
 
 // The label of a function an answered entry hands out (a typed array
@@ -124,7 +132,7 @@ inline constexpr std::string_view kFunctionOf = "the function of ";
 // one hands out, a framework method's label, or a call of the host's own face.
 constexpr bool isGuardLabel(std::string_view name) {
   if (name.starts_with(kFunctionOf)) name.remove_prefix(kFunctionOf.size());
-  if (const EntryRow *r = entryRow(name)) return r->status == EntryStatus::Answered;
+  if (const long i = entryIndex(name); i >= 0) return entry_list::kAll.rows[i].status == EntryStatus::Answered;
   for (const char *label : entry_list::kOtherLabels)
     if (name == label) return true;
   return false;
