@@ -31,7 +31,7 @@ std::string key(const std::string &eventName) {
 
 // The event of that name the object's class chain defines.
 const EventRec *definedEvent(const ObjectRec &rec, const std::string &eventName) {
-  for (const EventRec &e : state().events)
+  for (const EventRec &e : areaState<EventState>().events)
     if (sameName(e.name, eventName) && isA(rec.cls, e.owner)) return &e;
   return nullptr;
 }
@@ -46,7 +46,7 @@ bool attach(REALobject o, REALstring eventName, void *handler, const char *entry
   if (!rec || !eventName || !liveString(eventName, entry)) return false;
   const std::string name = stringUtf8(eventName);
   if (!definedEvent(*rec, name)) return false;
-  auto &handlers = state().eventHandlers;
+  auto &handlers = areaState<EventState>().handlers;
   const auto k = std::make_pair(static_cast<const void *>(o), key(name));
   if (add) {
     if (!handler) return false;
@@ -64,27 +64,27 @@ bool attach(REALobject o, REALstring eventName, void *handler, const char *entry
 void numberEvents(ClassInfo &c) {
   if (!c.events || reinterpret_cast<uintptr_t>(c.events) % alignof(REALevent) != 0) return;
   for (size_t i = 0; i < c.eventCount; ++i) {
-    state().events.push_back(EventRec{&c, nameOfDeclaration(c.events[i].declaration),
+    areaState<EventState>().events.push_back(EventRec{&c, nameOfDeclaration(c.events[i].declaration),
                                       c.events[i].declaration ? c.events[i].declaration : ""});
-    c.events[i].forSystemUse = static_cast<RBInteger>(state().events.size());
+    c.events[i].forSystemUse = static_cast<RBInteger>(areaState<EventState>().events.size());
   }
 }
 
 void *eventHandler(const void *instance, const std::string &eventName) {
-  auto it = state().eventHandlers.find(std::make_pair(instance, key(eventName)));
-  return it == state().eventHandlers.end() ? nullptr : it->second;
+  auto it = areaState<EventState>().handlers.find(std::make_pair(instance, key(eventName)));
+  return it == areaState<EventState>().handlers.end() ? nullptr : it->second;
 }
 
 void *GetEventInstance(REALcontrolInstance instance, RBInteger event) {
   return guarded("GetEventInstance", static_cast<void *>(nullptr), [&]() -> void * {
     ObjectRec *rec = liveObject(instance, "GetEventInstance");
     if (!rec) return nullptr;
-    if (event < 1 || static_cast<size_t>(event) > state().events.size()) {
+    if (event < 1 || static_cast<size_t>(event) > areaState<EventState>().events.size()) {
       violation("GetEventInstance was given " + std::to_string(event) +
                 ", which is no event number the host wrote into an event record.");
       return nullptr;
     }
-    const EventRec &e = state().events[static_cast<size_t>(event - 1)];
+    const EventRec &e = areaState<EventState>().events[static_cast<size_t>(event - 1)];
     if (!isA(rec->cls, e.owner)) {
       violation("GetEventInstance was given the event " + e.owner->name + "." + e.name + " for an object of class " +
                 rec->cls->name + ".");
@@ -126,7 +126,7 @@ bool Host::attachEventHandler(REALobject o, const std::string &eventName, void *
   return guarded("attachEventHandler", false, [&] {
     ObjectRec *rec = liveObject(o, "attachEventHandler");
     if (!rec || !handler || !definedEvent(*rec, eventName)) return false;
-    state().eventHandlers[std::make_pair(static_cast<const void *>(o), key(eventName))] = handler;
+    areaState<EventState>().handlers[std::make_pair(static_cast<const void *>(o), key(eventName))] = handler;
     return true;
   });
 }
@@ -136,7 +136,7 @@ std::vector<std::string> Host::eventsOf(REALobject o) {
     std::vector<std::string> out;
     ObjectRec *rec = liveObject(o, "eventsOf");
     if (rec)
-      for (const EventRec &e : state().events)
+      for (const EventRec &e : areaState<EventState>().events)
         if (isA(rec->cls, e.owner)) out.push_back(e.declaration);
     return out;
   });

@@ -165,21 +165,6 @@ struct ThreadExceptions {
   REALobject topPending = nullptr;
 };
 
-// An event a registered class defines: the host wrote its number into the
-// event record's forSystemUse (Events.cpp).
-struct EventRec {
-  const ClassInfo *owner;
-  std::string name;         // the declaration's name, before "("
-  std::string declaration;  // as registered
-};
-
-// A background task a plug-in registered (never run: no event loop).
-struct BackgroundTask {
-  REALproc proc;
-  uint32_t period;
-  void *data;
-};
-
 // Records live until reset; every map holds its records by pointer, so an
 // address kept across a call into plug-in code survives rehashing, and reset
 // waits until no such call runs.
@@ -213,25 +198,6 @@ struct State {
   std::map<std::thread::id, ThreadExceptions> exceptions;
   int yields = 0;
   std::vector<FolderItemCall> folderItemCalls;
-  std::map<int32_t, BackgroundTask> tasks;
-  // Buffers handed out by the C-, Pascal- and wide-string property getters.
-  std::vector<std::unique_ptr<std::vector<char>>> keptBuffers;
-  // The events registered classes define, numbered from 1 in order, and the
-  // handlers attached to instances' events by lower-case event name.
-  std::vector<EventRec> events;
-  std::map<std::pair<const void *, std::string>, void *> eventHandlers;
-  // Class names pluginObjectType did not find, and the instances that could
-  // not be made for a superclass the host does not have (one sentence each).
-  std::vector<std::string> failedLookups;
-  std::vector<std::string> missingClasses;
-  // The texts RuntimeMsgBox and the framework's MsgBox were given, UTF-8.
-  std::vector<std::string> messages;
-  // The thread that reset the host: the host language's main thread.
-  std::thread::id mainThread;
-  // Handles standard-accessor fields still held after their object's
-  // destructor, by "Class.Field".
-  std::unordered_map<const void *, std::string> leftInFields;
-  int32_t lastTaskId = 0;
   // Array entry calls by entry name, and the arrays the host holds a
   // reference to itself (HostConfig::arrayHostReference).
   std::map<std::string, int64_t> arrayCalls;
@@ -242,6 +208,21 @@ struct State {
 
 // The one state of the process.
 State &state();
+
+// An area's own state, kept by the area's source file: made on first use,
+// guarded by the host's lock like the core's, and made anew (default
+// constructed, on the resetting thread) each time the host is reset.
+void onReset(void (*reset)());
+// Runs every area's reset (Host::reset, under the lock).
+void resetAreas();
+template <typename T>
+T &areaState() {
+  static T *s = [] {
+    onReset([] { areaState<T>() = T(); });
+    return new T();  // never destroyed: plug-in code may call in during exit
+  }();
+  return *s;
+}
 
 // Holds the host's mutex for a scope; at most once per thread (host code never
 // enters an entry while it holds it). Objects released to zero under it are
@@ -391,6 +372,14 @@ bool removed(const std::string &name);
 // the destructors have run: the plug-in's to release; still referenced at
 // the end of the run, they are leaks named by class and field (Leaks.cpp).
 void noteLeftHandles(ObjectRec &rec, const std::vector<ClassInfo *> &chain);
+
+// Keeps a buffer handed out to a plug-in until the host is reset; answers
+// its bytes (Strings.cpp).
+const void *keepBuffer(std::vector<char> bytes);
+// Records a class name pluginObjectType did not find, and an instance that
+// could not be made for a missing superclass (Runtime.cpp).
+void noteFailedLookup(const std::string &className);
+void noteMissingClass(const std::string &sentence);
 
 // A folder item of the native path, one reference for the caller (FolderItem.cpp).
 REALobject newFolderItem(const std::string &path);

@@ -6,12 +6,19 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <unordered_map>
 
 #include "HostState.h"
 #include "PropertyAccess.h"
 
 namespace standin {
 namespace {
+
+// Handles standard-accessor fields still held after their object's
+// destructor, by "Class.Field".
+struct LeftInFields {
+  std::unordered_map<const void *, std::string> where;
+};
 
 bool isHandleKind(host_language::Kind k) {
   using host_language::Kind;
@@ -65,7 +72,7 @@ void noteLeftHandles(ObjectRec &rec, const std::vector<ClassInfo *> &chain) {
         continue;
       const void *held;
       std::memcpy(&held, rec.memory + kHeaderSize + param, sizeof held);
-      if (held && liveHandle(held)) state().leftInFields[held] = c->name + "." + (p.name ? p.name : "");
+      if (held && liveHandle(held)) areaState<LeftInFields>().where[held] = c->name + "." + (p.name ? p.name : "");
     }
   }
 }
@@ -75,8 +82,8 @@ std::vector<std::string> Host::leaks() const {
   std::vector<std::string> out;
   const std::set<const void *> held = heldByTheHost();
   auto where = [](const void *h) {
-    auto it = state().leftInFields.find(h);
-    return it == state().leftInFields.end() ? std::string()
+    auto it = areaState<LeftInFields>().where.find(h);
+    return it == areaState<LeftInFields>().where.end() ? std::string()
                                             : ", left in " + it->second + " after its object's destructor";
   };
   for (const auto &[h, rec] : state().strings) {

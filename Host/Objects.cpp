@@ -101,8 +101,7 @@ bool chainIsSound(const ClassInfo *c, const char *entry) {
       // registered): a limit of the host, reported, not the plug-in's fault.
       const std::string missing = std::string(entry) + ": class " + c->name + " cannot be made: its superclass " +
                                   k->superName + " is a class this host does not have.";
-      auto &list = state().missingClasses;
-      if (std::find(list.begin(), list.end(), missing) == list.end()) list.push_back(missing);
+      noteMissingClass(missing);
       return false;
     }
     if (std::find(seen.begin(), seen.end(), s) != seen.end()) {
@@ -251,8 +250,7 @@ REALclassRef pluginObjectType(const char *className) {
     }
     ClassInfo *c = findClass(className);
     if (!c || (c->builtin != Builtin::None && removed(c->name))) {
-      auto &failed = state().failedLookups;
-      if (std::find(failed.begin(), failed.end(), className) == failed.end()) failed.push_back(className);
+      noteFailedLookup(className);
       return nullptr;
     }
     return c;

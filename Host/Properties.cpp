@@ -325,11 +325,7 @@ constexpr const char *kWideName = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? "UTF-
 
 // Strings a C-string, Pascal-string or wide-string getter hands out: kept
 // until reset, as the SDK leaves their lifetime to the host.
-const void *keep(std::vector<char> bytes) {
-  auto &kept = state().keptBuffers;
-  kept.push_back(std::make_unique<std::vector<char>>(std::move(bytes)));
-  return kept.back()->data();
-}
+const void *keep(std::vector<char> bytes) { return keepBuffer(std::move(bytes)); }
 
 // The String property's text in UTF-8 (false: none or no String).
 bool stringOf(REALobject o, const char *name, std::string *utf8, const char *entry) {

@@ -12,6 +12,17 @@
 namespace standin {
 namespace {
 
+// A background task a plug-in registered (never run: no event loop), by id.
+struct BackgroundTask {
+  REALproc proc;
+  uint32_t period;
+  void *data;
+};
+struct TaskState {
+  std::map<int32_t, BackgroundTask> tasks;
+  int32_t lastId = 0;
+};
+
 std::string text(const char *s) { return s ? s : ""; }
 
 bool blank(const char *s) { return !s || !*s; }
@@ -336,8 +347,8 @@ int32_t PluginRegisterBackgroundTask(BackgroundTaskProc proc, uint32_t period, v
       violation("PluginRegisterBackgroundTask was given no task.");
       return 0;
     }
-    State &s = state();
-    const int32_t id = ++s.lastTaskId;
+    TaskState &s = areaState<TaskState>();
+    const int32_t id = ++s.lastId;
     s.tasks[id] = BackgroundTask{proc, period, data};
     record(Registration::What::BackgroundTask, reinterpret_cast<const void *>(proc), id, "");
     return id;
@@ -346,7 +357,7 @@ int32_t PluginRegisterBackgroundTask(BackgroundTaskProc proc, uint32_t period, v
 
 void PluginUnregisterBackgroundTask(int32_t id) {
   guardedVoid("PluginUnregisterBackgroundTask", [&] {
-    if (state().tasks.erase(id) == 0)
+    if (areaState<TaskState>().tasks.erase(id) == 0)
       violation("PluginUnregisterBackgroundTask was given " + std::to_string(id) + ", a task id the host never gave.");
   });
 }

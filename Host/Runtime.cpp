@@ -1,6 +1,7 @@
 // The runtime and environment entries: messages, the debug and thread
 // questions, instances by class reference or record, shared methods,
 // interface routines, plug-in data and folder items by path.
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -8,8 +9,25 @@
 #include "HostState.h"
 
 namespace standin {
-
 namespace {
+
+// The area's state. The main thread is the one that reset the host (the
+// state is made anew there).
+struct RuntimeState {
+  std::vector<std::string> messages;
+  std::vector<std::string> failedLookups;
+  std::vector<std::string> missingClasses;
+  std::thread::id mainThread = std::this_thread::get_id();
+};
+
+RuntimeState &runtime() { return areaState<RuntimeState>(); }
+// Made at load, on the thread that loads the host, so that the main thread
+// is known before anything else asks.
+const bool kRuntimeStateMade = (runtime(), true);
+
+void addOnce(std::vector<std::string> &list, const std::string &item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
 
 void *asAddress(REALproc p) { return reinterpret_cast<void *>(p); }
 
@@ -40,9 +58,13 @@ bool implements(const ClassInfo *c, const std::string &interfaceName) {
 
 }  // namespace
 
+void noteFailedLookup(const std::string &className) { addOnce(runtime().failedLookups, className); }
+
+void noteMissingClass(const std::string &sentence) { addOnce(runtime().missingClasses, sentence); }
+
 void recordMessage(REALstring text, const char *entry) {
   if (text && !liveString(text, entry)) return;
-  state().messages.push_back(stringUtf8(text));
+  runtime().messages.push_back(stringUtf8(text));
 }
 
 void RuntimeMsgBox(REALstring text) {
@@ -60,11 +82,11 @@ RBBoolean REALInDebugMode(void) {
 // The host language's threads here are its main thread alone: the thread
 // that reset the host, on which plugin-host starts the plug-in.
 RBBoolean IsXojoMainThread(void) {
-  return guarded("IsXojoMainThread", RBBoolean(0), [] { return RBBoolean(std::this_thread::get_id() == state().mainThread); });
+  return guarded("IsXojoMainThread", RBBoolean(0), [] { return RBBoolean(std::this_thread::get_id() == runtime().mainThread); });
 }
 
 RBBoolean IsXojoThread(void) {
-  return guarded("IsXojoThread", RBBoolean(0), [] { return RBBoolean(std::this_thread::get_id() == state().mainThread); });
+  return guarded("IsXojoThread", RBBoolean(0), [] { return RBBoolean(std::this_thread::get_id() == runtime().mainThread); });
 }
 
 // A headless host draws in the light appearance.
@@ -170,17 +192,17 @@ void *PluginGetPluginData(REALobject o, REALclassRef ref) {
 
 std::vector<std::string> Host::failedLookups() const {
   HostLock lock(state().mutex);
-  return state().failedLookups;
+  return runtime().failedLookups;
 }
 
 std::vector<std::string> Host::missingClasses() const {
   HostLock lock(state().mutex);
-  return state().missingClasses;
+  return runtime().missingClasses;
 }
 
 std::vector<std::string> Host::messages() const {
   HostLock lock(state().mutex);
-  return state().messages;
+  return runtime().messages;
 }
 
 }  // namespace standin

@@ -42,19 +42,10 @@ void forgetEverything() {
   clearExceptions();
   s.yields = 0;
   s.folderItemCalls.clear();
-  s.tasks.clear();
-  s.keptBuffers.clear();
-  s.leftInFields.clear();
-  s.events.clear();
-  s.eventHandlers.clear();
-  s.messages.clear();
-  s.failedLookups.clear();
-  s.missingClasses.clear();
-  s.mainThread = std::this_thread::get_id();
-  s.lastTaskId = 0;
   s.arrayCalls.clear();
   s.heldArrays.clear();
   s.arrayUBoundAnswer.reset();
+  resetAreas();
 }
 
 // How many of the records are still alive.

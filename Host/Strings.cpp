@@ -213,6 +213,18 @@ void REALUnlockString(REALstring s) {
   guardedVoid("REALUnlockString", [&] { releaseString(s, "REALUnlockString"); });
 }
 
+namespace {
+struct KeptBuffers {
+  std::vector<std::unique_ptr<std::vector<char>>> buffers;
+};
+}  // namespace
+
+const void *keepBuffer(std::vector<char> bytes) {
+  auto &kept = areaState<KeptBuffers>().buffers;
+  kept.push_back(std::make_unique<std::vector<char>>(std::move(bytes)));
+  return kept.back()->data();
+}
+
 std::vector<char> pascalString(std::string_view bytes) {
   const size_t length = std::min<size_t>(bytes.size(), 255);
   std::vector<char> out;
@@ -233,10 +245,8 @@ unsigned char *StringGetPString(REALstring s) {
   return guarded("StringGetPString", static_cast<unsigned char *>(nullptr), [&]() -> unsigned char * {
     if (s && !liveString(s, "StringGetPString")) return nullptr;
     const StringRec *rec = s ? liveString(s, "StringGetPString") : nullptr;
-    auto kept = std::make_unique<std::vector<char>>(pascalString(rec ? stringBytes(*rec) : std::string_view()));
-    auto *out = reinterpret_cast<unsigned char *>(kept->data());
-    state().keptBuffers.push_back(std::move(kept));
-    return out;
+    return static_cast<unsigned char *>(
+        const_cast<void *>(keepBuffer(pascalString(rec ? stringBytes(*rec) : std::string_view()))));
   });
 }
 
