@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "ApiModel.h"
+#include "CallValues.h"
 #include "Document.h"
+#include "EventRecorder.h"
 #include "Invoke.h"
 #include "NewInstance.h"
 #include "Plural.h"
@@ -107,6 +109,16 @@ void printOutcome(const json &d) {
       std::cout << "  " << p["name"].get<std::string>() << " = " << valueText(p["value"]) << '\n';
   }
   if (d["hasResult"].get<bool>()) std::cout << "Result: " << valueText(d["result"]) << '\n';
+  if (d.contains("handled")) {
+    const json &h = d["handled"];
+    std::cout << "Handled event " << h["event"].get<std::string>() << ": "
+              << counted(h["calls"].get<uint64_t>(), "call", "calls");
+    std::string args;
+    for (const auto &[name, value] : h["arguments"].items())
+      args += (args.empty() ? "" : ", ") + name + " = " + valueText(value);
+    if (h["calls"].get<uint64_t>() && !args.empty()) std::cout << "; the last with " << args;
+    std::cout << '\n';
+  }
   for (const auto &[name, value] : d["outParameters"].items())
     std::cout << "Out-parameter " << name << ": " << valueText(value) << '\n';
   const json &e = d["exception"];
@@ -258,6 +270,66 @@ std::optional<Resolved> resolve(const ApiModel &model, const Expression &e, std:
   return std::nullopt;
 }
 
+// --handle EVENT[=VALUE]: the event's declaration on self's class chain
+// and the value the handler answers.
+struct Handling {
+  std::string event;
+  hl::Signature signature;
+  hl::TypeInfo result;
+};
+
+std::optional<std::string> attachHandler(const std::string &spec, REALobject self, const Scope &scope, Handling &out) {
+  size_t eq = spec.find('=');
+  std::string name = spec.substr(0, eq);
+  standin::Host &host = standin::Host::instance();
+  std::optional<hl::Signature> found;
+  for (const std::string &d : host.eventsOf(self))
+    if (auto sig = hl::parseSignature(d); sig && same(sig->name, name)) {
+      found = *sig;
+      out.event = d;
+    }
+  if (!found) return "no event " + name + " on this instance's class";
+  out.signature = *found;
+  out.result = typeOf(found->result, scope).info;
+  uint64_t word = 0, real = 0;
+  if (eq != std::string::npos) {
+    auto value = parseLiteral(spec.substr(eq + 1));
+    if (!value || !fits(*value, out.result))
+      return "--handle " + name + ": '" + spec.substr(eq + 1) + "' is no value of " + found->result.spelling();
+    uint64_t slot = slotOf(*value, out.result);
+    (out.result.kind == hl::Kind::Real ? real : word) = slot;
+  }
+  answerEvents(word, real);
+  takeRecordedEvent();
+  if (!host.attachEventHandler(self, name, eventRecorder())) return "the host did not attach a handler to " + name;
+  return std::nullopt;
+}
+
+// What the handler saw: calls and the last call's arguments, each from the
+// register the calling convention put it in (self first).
+json handledJson(const Handling &h, const Scope &scope) {
+  RecordedEvent r = takeRecordedEvent();
+  json args = json::object();
+  int general = 1, floating = 0;
+  for (const hl::Parameter &p : h.signature.params) {
+    hl::TypeInfo t = typeOf(p.type, scope).info;
+    bool real = t.kind == hl::Kind::Real;
+    int &next = real ? floating : general;
+    if (next >= (real ? kRecordedFloating : kRecordedGeneral)) {
+      args[p.name] = "(passed on the stack)";
+      continue;
+    }
+    uint64_t slot = real ? r.floating[next] : r.general[next];
+    ++next;
+    // A handle argument was borrowed for the call only: named, never read after it.
+    if (t.ownership == hl::Ownership::HostReference)
+      args[p.name] = slot ? json("(a " + p.type.spelling() + ")") : json(nullptr);
+    else
+      args[p.name] = r.calls ? valueOf(slot, t, false) : json(nullptr);
+  }
+  return json{{"event", h.event}, {"calls", r.calls}, {"arguments", args}};
+}
+
 }  // namespace
 
 int runCall(const Expression &given, const RunReport &startup, const Options &options,
@@ -336,6 +408,15 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
     observed(outcome, [&] { self = newAsDeveloperCode(model, *owner); });
     if (!self) return fail("the host could not create a " + owner->name);
   }
+  std::optional<Handling> handling;
+  if (options.handle) {
+    if (!self) return fail("--handle needs a new instance: new Class.Method(...)");
+    handling.emplace();
+    if (auto why = attachHandler(*options.handle, self, scope, *handling)) {
+      observed(outcome, [&] { releaseObject(self); });
+      return fail(*why);
+    }
+  }
   if (target) {
     document["method"] = target->where + ": " + target->method->declaration.orNone();
     Outcome called = invoke(target->method->record->function, *target->method->signature, scope, target->instance,
@@ -367,6 +448,7 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
   } else {
     document["properties"] = newInstanceDocument(model, scope, *owner, self, outcome);
   }
+  if (handling) document["handled"] = handledJson(*handling, scope);
   observed(outcome, [&] { releaseObject(self); });  // the instance's destructor is plug-in code
   document.update(outcomeJson(outcome));
   // The run ends with the call: every value still referenced is a leak.

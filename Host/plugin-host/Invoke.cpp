@@ -317,6 +317,8 @@ Outcome readProperty(const REALproperty &p, const PropertyPlace &place, const Sc
     if (!read) return out;
     std::memcpy(&slot, bytes.bytes, std::min(sizeof slot, t.width));
   } else {
+    // A shared property has no instance for the host's standard accessor.
+    if (IsStandardAccessor(p.getter)) return out;
     NativeValue value;
     observed(out, [&] { value = callNative(p.getter, nativeOf(t), {}); });
     slot = resultSlot(value, t);
@@ -350,6 +352,8 @@ std::optional<std::string> writeProperty(const REALproperty &p, const PropertyPl
     bool set = false;
     if (!refused) observed(out, [&] { set = standin::Host::instance().setProperty(place.self, p.name, bytes); });
     if (!refused && !set) refused = "was refused by the host";
+  } else if (IsStandardAccessor(p.setter)) {
+    refused = "is shared: the host's standard setter needs an instance";
   } else {
     observed(out, [&] { callNative(p.setter, Native::Void, {argumentOf(slot, t)}); });
   }

@@ -37,7 +37,10 @@ const char *const kHelp =
     "                     Owner.Method(args) = value (Assigns); owners may be dotted\n"
     "                     (Outer.Inner.Method()); literals: integers, &hFF, doubles, true,\n"
     "                     false, \"strings\", nil, &cRRGGBB[AA], Enum.Member, Owner.kConstant,\n"
-    "                     {\"field\": value} for a structure\n"
+    "                     {\"field\": value} for a structure, [1, 2, 3] for an array\n"
+    "  --handle EVENT[=V] with --call on a new instance: handle its event EVENT as the\n"
+    "                     developer would, answering V (a literal); the report shows\n"
+    "                     how often it was raised and with which arguments\n"
     "  --markdown         the registered API as a Markdown reference; calls every\n"
     "                     registered method with sample arguments to observe it\n"
     "  --html             the same reference as a self-contained HTML page\n"
@@ -112,6 +115,12 @@ const OptionSpec kOptions[] = {
        o.call = v;
        return std::nullopt;
      }},
+    {"--handle", true,
+     [](Options &o, const std::string &v) -> std::optional<std::string> {
+       if (v.empty() || v[0] == '=') return "bad --handle '" + v + "' (EVENT or EVENT=VALUE)";
+       o.handle = v;
+       return std::nullopt;
+     }},
     {"--timeout", true,
      [](Options &o, const std::string &v) -> std::optional<std::string> {
        char *end = nullptr;
@@ -159,6 +168,7 @@ std::optional<std::string> conflicts(const Options &o) {
   }
   if (o.json && o.markdown) return std::string("--json and --markdown exclude each other");
   if (o.wide && !o.versions) return std::string("--wide applies only to --versions");
+  if (o.handle && !o.call) return std::string("--handle applies only to --call");
   return std::nullopt;
 }
 

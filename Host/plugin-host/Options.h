@@ -24,6 +24,7 @@ struct Options {
   bool wide = false;                            // --versions matrix rows by full declaration
   int timeout = 0;                              // --timeout SECONDS; 0: the default
   std::optional<std::string> call;             // --call EXPR
+  std::optional<std::string> handle;           // --handle EVENT[=VALUE], with --call
   std::optional<std::vector<double>> versions;  // --versions
   std::string plugin;
   std::vector<std::string> arguments;  // as given, for a child started afresh

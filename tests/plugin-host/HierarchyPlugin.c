@@ -12,6 +12,8 @@
 typedef void *(*Resolver)(const char *);
 
 static void (*gUnlockString)(REALstring);
+static REALstring (*gBuildString)(const char *, int);
+static void *(*gEventInstance)(REALobject, int64_t);
 
 /* Shape: side and the name as String and UInt32 fields. */
 typedef struct {
@@ -34,6 +36,22 @@ static double area(REALobject self) { return shapeOf(self)->side * shapeOf(self)
 static void grow(REALobject self, double by) { shapeOf(self)->side += by; }
 static int64_t changed(REALobject self, int64_t what) { return what + (self != NULL); }
 
+/* Raising an event as the SDK's REALGetEventInstance does: the host answers
+   the developer's handler for the event record's forSystemUse, or nil. */
+static REALevent gShapeEvents[];
+static int64_t notify(REALobject self, int64_t what) {
+  void *h = gEventInstance ? gEventInstance(self, gShapeEvents[0].forSystemUse) : NULL;
+  return h ? ((int64_t(*)(REALobject, int64_t))h)(self, what) : -1;
+}
+static int64_t move(REALobject self, double dx) {
+  void *h = gEventInstance ? gEventInstance(self, gShapeEvents[1].forSystemUse) : NULL;
+  if (!h) return -1;
+  REALstring label = gBuildString ? gBuildString("moved", 5) : NULL;
+  int8_t handled = ((int8_t(*)(REALobject, double, REALstring, float))h)(self, dx, label, 0.5f);
+  if (label && gUnlockString) gUnlockString(label);
+  return handled;
+}
+
 static REALproperty gShapeProperties[] = {
     {NULL, "Side", "Double", REAL_CONSOLE_SAFE, REAL_STANDARD_ACCESSOR, REAL_STANDARD_ACCESSOR,
      (int32_t)offsetof(ShapeData, side), NULL, 0, NULL, 0, NULL},
@@ -45,8 +63,11 @@ static REALproperty gShapeProperties[] = {
 static REALmethodDefinition gShapeMethods[] = {
     {(REALproc)area, NULL, "Area() As Double", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)grow, NULL, "Grow(by As Double)", REAL_CONSOLE_SAFE, 0, NULL},
+    {(REALproc)notify, NULL, "Notify(what As Integer) As Integer", REAL_CONSOLE_SAFE, 0, NULL},
+    {(REALproc)move, NULL, "Move(dx As Double) As Integer", REAL_CONSOLE_SAFE, 0, NULL},
 };
-static REALevent gShapeEvents[] = {{"Changed(what As Integer) As Integer", 0, 0, NULL}};
+static REALevent gShapeEvents[] = {{"Changed(what As Integer) As Integer", 0, 0, NULL},
+                                   {"Moved(dx As Double, label As String, weight As Single) As Boolean", 0, 0, NULL}};
 
 static REALclassDefinition gShape = {
     .version = 13,
@@ -57,9 +78,9 @@ static REALclassDefinition gShape = {
     .properties = gShapeProperties,
     .propertyCount = 3,
     .methods = gShapeMethods,
-    .methodCount = 2,
+    .methodCount = 4,
     .events = gShapeEvents,
-    .eventCount = 1,
+    .eventCount = 2,
     .interfaces = "Measurable, Printable",
     .mFlags = REAL_CONSOLE_SAFE,
 };
@@ -133,6 +154,8 @@ __attribute__((visibility("default"))) void REALPluginMain(Resolver resolve) {
   void (*interface)(REALinterfaceDefinition *) =
       (void (*)(REALinterfaceDefinition *))resolve("PluginRegisterInterface");
   gUnlockString = (void (*)(REALstring))resolve("REALUnlockString");
+  gBuildString = (REALstring(*)(const char *, int))resolve("REALBuildString");
+  gEventInstance = (void *(*)(REALobject, int64_t))resolve("GetEventInstance");
   if (!announce || !cls || !module || !interface) return;
   announce(13);
   interface(&gInterface);

@@ -42,6 +42,9 @@ static REALproperty gProperties[] = {
 };
 static REALproperty gShared[] = {
     {NULL, "Level", "Integer", REAL_CONSOLE_SAFE, (REALproc)levelGet, (REALproc)levelSet, 0, NULL, 0, NULL, 0, NULL},
+    /* A shared property has no instance data: the standard accessor is unusable. */
+    {NULL, "Stored", "Integer", REAL_CONSOLE_SAFE, REAL_STANDARD_ACCESSOR, REAL_STANDARD_ACCESSOR, 0, NULL, 0, NULL, 0,
+     NULL},
 };
 static REALclassDefinition gClass = {
     .version = 13,
@@ -51,7 +54,7 @@ static REALclassDefinition gClass = {
     .propertyCount = 2,
     .mFlags = REAL_CONSOLE_SAFE,
     .sharedProperties = gShared,
-    .sharedPropertyCount = 1,
+    .sharedPropertyCount = 2,
 };
 
 __attribute__((visibility("default"))) void REALPluginMain(Resolver resolve) {
