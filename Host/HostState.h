@@ -381,6 +381,10 @@ const void *keepBuffer(std::vector<char> bytes);
 void noteFailedLookup(const std::string &className);
 void noteMissingClass(const std::string &sentence);
 
+// A new array (Arrays.cpp), as "RuntimeArrayCreateSingleDimBoundedArray"
+// makes it, for the host's own use under its lock.
+REALarray createArray(REALArrayType elementType, RBInteger upperBound);
+
 // A folder item of the native path, one reference for the caller (FolderItem.cpp).
 REALobject newFolderItem(const std::string &path);
 // Records a message box's text for the report (Runtime.cpp).
