@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "REALhostEntries.h"
 #include "REALplugin.h"
 
 namespace standin {

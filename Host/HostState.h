@@ -20,6 +20,9 @@
 
 #include "StandinHost.h"
 
+// The class reference the SDK leaves incomplete is the host's to define.
+struct REALclassRefStruct {};
+
 namespace standin {
 
 // Object header: 48 bytes, reference count at 24, instance data at 48.

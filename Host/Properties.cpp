@@ -4,6 +4,7 @@
 
 #include "HostEntries.h"
 #include "HostState.h"
+#include "REALaccessors.h"
 
 namespace standin {
 namespace {

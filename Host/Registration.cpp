@@ -6,6 +6,7 @@
 
 #include "HostEntries.h"
 #include "HostState.h"
+#include "REALhostVersions.h"
 
 namespace standin {
 namespace {

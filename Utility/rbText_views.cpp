@@ -2,6 +2,7 @@
 // normalisation that makes every view zero-terminated and in machine order.
 #include <cstring>
 
+#include "REALtextEncodings.h"
 #include "mymemory.h"
 #include "rbDebug.h"
 #include "rbGuards.h"

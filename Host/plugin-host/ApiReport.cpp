@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "Plural.h"
+#include "REALaccessors.h"
 
 namespace plugin_host {
 namespace {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "REALhostVersions.h"
 #include "REALplugin.h"
 
 namespace plugin_host {

@@ -7,6 +7,7 @@
 #include "Invoke.h"
 #include "NewInstance.h"
 #include "Plural.h"
+#include "REALaccessors.h"
 #include "VersionMatrix.h"
 
 namespace plugin_host {

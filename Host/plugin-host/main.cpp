@@ -17,6 +17,7 @@
 #include "MarkdownReport.h"
 #include "Options.h"
 #include "Plural.h"
+#include "REALhostVersions.h"
 #include "REALplugin.h"
 #include "Startup.h"
 #include "Strict.h"
