@@ -1,16 +1,16 @@
 #!/bin/sh
-# check-readme-api.sh README PLUGIN COMMAND...: the part of README between
+# check-reference-api.sh PAGE PLUGIN COMMAND...: the part of PAGE between
 # "<!-- api:begin -->" and "<!-- api:end -->" (blank lines at its ends
-# aside) must be what "COMMAND --markdown PLUGIN" prints. Exit 77 (skipped)
-# while README has no markers.
+# aside) must be what "COMMAND --markdown PLUGIN" prints. A page without the
+# markers fails: a section nobody compares goes stale unnoticed.
 readme=$1
 plugin=$2
 shift 2
 begin='<!-- api:begin -->'
 end='<!-- api:end -->'
 if ! grep -qxF "$begin" "$readme" && ! grep -qxF "$end" "$readme"; then
-  echo "$readme has no '$begin' / '$end' lines yet: nothing to compare"
-  exit 77
+  echo "$readme has no '$begin' / '$end' lines: the API section is not marked"
+  exit 1
 fi
 if [ "$(grep -cxF "$begin" "$readme")" != 1 ] || [ "$(grep -cxF "$end" "$readme")" != 1 ]; then
   echo "$readme must hold exactly one '$begin' line and one '$end' line, each on a line of its own"
@@ -36,8 +36,8 @@ if ! "$@" --markdown "$plugin" > "$dir/markdown"; then
   echo "plugin-host --markdown failed"
   exit 1
 fi
-if ! diff -u --label "README.md (api section)" --label "plugin-host --markdown" "$dir/readme" "$dir/markdown"; then
-  echo "README.md's API section differs from 'plugin-host --markdown $plugin' (above): regenerate it"
+if ! diff -u --label "$readme (api section)" --label "plugin-host --markdown" "$dir/readme" "$dir/markdown"; then
+  echo "$readme's API section differs from 'plugin-host --markdown $plugin' (above): write it anew (docs/contributing.md)"
   exit 1
 fi
-echo "README.md's API section matches plugin-host --markdown"
+echo "$readme's API section matches plugin-host --markdown"
