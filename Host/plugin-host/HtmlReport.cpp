@@ -115,8 +115,12 @@ class Page {
   Page(const json &report, const HtmlInputs &inputs) : report_(report), inputs_(inputs) {
     owners_ = help::ownersOf(report);
     if (inputs.matrix) addOtherVersions(*inputs.matrix);
-    for (const Owner &o : owners_)
+    for (const Owner &o : owners_) {
       if (o.kind == OwnerKind::Class) classes_[o.name] = idOf(o);
+      if (o.kind == OwnerKind::Class || o.kind == OwnerKind::Extension || o.kind == OwnerKind::Module)
+        sections_[o.name] = idOf(o);
+      for (const Member &m : o.members) memberNames_.insert(m.name);
+    }
     if (inputs.matrix) registered_ = help::registeredAt(*inputs.matrix);
     for (const Owner &o : owners_)
       for (const Member &m : o.members)
@@ -131,6 +135,8 @@ class Page {
   const HtmlInputs &inputs_;
   std::vector<Owner> owners_;
   std::map<std::string, std::string> classes_;           // class name -> section id
+  std::map<std::string, std::string> sections_;          // class, extended class or module name -> section id
+  std::set<std::string> memberNames_;
   std::map<std::string, std::set<std::string>> usedBy_;  // class name -> owner keys using it
   help::Registered registered_;
   std::set<std::string> elsewhere_;  // owner and member keys not registered at the report's version
@@ -195,6 +201,7 @@ class Page {
   }
 
   void signature(Node &code, const std::string &sig, const std::string &prefix) const;
+  void prose(Node &into, const std::string &text) const;
   void described(Node &into, const json *d, const json &record, const std::optional<std::string> &gate,
                  bool withSummary = true) const;
   void member(Node &into, const Owner &o, const Member &m) const;
@@ -236,15 +243,47 @@ void Page::signature(Node &code, const std::string &sig, const std::string &pref
   if (!pending.empty()) code.addText(pending);
 }
 
+// A description's text with the names it mentions marked: sections linked,
+// members as code. Plain words that happen to be member names ("Mode") stay
+// words: only names written in camel case count.
+void Page::prose(Node &into, const std::string &text) const {
+  std::string pending;
+  auto identifier = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (size_t i = 0; i < text.size();) {
+    if (!identifier(text[i])) {
+      pending += text[i++];
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && identifier(text[end])) ++end;
+    const std::string word = text.substr(i, end - i);
+    i = end;
+    bool camel = false;
+    for (size_t k = 1; k < word.size(); ++k) camel = camel || std::isupper(static_cast<unsigned char>(word[k]));
+    auto section = sections_.find(word);
+    if (!camel || (section == sections_.end() && !memberNames_.count(word))) {
+      pending += word;
+      continue;
+    }
+    if (!pending.empty()) into.addText(pending);
+    pending.clear();
+    if (section != sections_.end())
+      into.add("a", word).attr("href", "#" + section->second);
+    else
+      into.add("code", word);
+  }
+  if (!pending.empty()) into.addText(pending);
+}
+
 // What a description says, the deprecation, and the versions.
 void Page::described(Node &into, const json *d, const json &record, const std::optional<std::string> &gate,
                      bool withSummary) const {
   const std::string summary = text(d, "summary"), linux = text(d, "linux"), instead = text(d, "instead");
-  if (withSummary && !summary.empty()) into.add("p", summary);
+  if (withSummary && !summary.empty()) prose(into.add("p"), summary);
   if (!linux.empty()) {
     Node &p = into.add("p").attr("class", "linux");
     p.add("strong", "On Linux:");
-    p.addText(" " + linux);
+    prose(p, " " + linux);
   }
   bool deprecated = false;
   const std::string replacement = attributeValue(record, "Deprecated", deprecated);
@@ -252,7 +291,7 @@ void Page::described(Node &into, const json *d, const json &record, const std::o
     Node &p = into.add("p").attr("class", "instead");
     p.add("strong", deprecated ? "Deprecated." : "Instead:");
     if (!instead.empty())
-      p.addText(" " + instead);
+      prose(p, " " + instead);
     else if (!replacement.empty())
       p.addText(" Use " + replacement + " instead.");
   }
@@ -292,7 +331,7 @@ void Page::constants(Node &into, const Owner &o, const std::vector<const Member 
     const size_t equals = declaration.find('=');
     row.add("td").add("code").add("span", m->name).attr("class", "name");
     row.add("td").add("code", equals == std::string::npos ? "" : declaration.substr(declaration.find_first_not_of(' ', equals + 1)));
-    row.add("td", text(description(o, m), "summary"));
+    prose(row.add("td"), text(description(o, m), "summary"));
   }
 }
 
@@ -328,7 +367,7 @@ void Page::section(Node &main, const Owner &o) const {
   h.addText(headingOf(o.kind));
   if (o.kind != OwnerKind::Global) h.add("code", o.name);
   const json *d = description(o, nullptr);
-  if (!text(d, "summary").empty()) s.add("p", text(d, "summary")).attr("class", "summary");
+  if (!text(d, "summary").empty()) prose(s.add("p").attr("class", "summary"), text(d, "summary"));
   const json record = o.record.is_null() ? json::object() : o.record;
   if (o.record.is_object() && o.record.contains("super") && o.record["super"].is_string()) {
     Node &p = s.add("p");
@@ -384,7 +423,7 @@ void Page::contents(Node &nav) const {
     Node &li = list->add("li");
     li.add("a", o.kind == OwnerKind::Global ? std::string("Global functions") : o.name).attr("href", "#" + idOf(o));
     const std::string summary = text(description(o, nullptr), "summary");
-    if (!summary.empty()) li.addText(" — " + summary);
+    if (!summary.empty()) prose(li, " — " + summary);
   }
   if (!any) nav.add("p", "The plug-in registered nothing.");
   nav.add("h3", "More");
