@@ -81,18 +81,31 @@ const std::map<std::string, std::string> &spellings() {
   return words;
 }
 
+}  // namespace
+
+std::vector<std::pair<bool, std::string>> pieces(const std::string &text) {
+  std::vector<std::pair<bool, std::string>> out;
+  for (size_t i = 0; i < text.size();) {
+    const bool word = identifierChar(text[i]);
+    size_t end = i;
+    while (end < text.size() && identifierChar(text[end]) == word) ++end;
+    out.emplace_back(word, text.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}
+
+namespace {
+
 // Keywords everywhere, type names after "As": spelled as the language does.
 std::string spelled(const std::string &declaration) {
   std::string out;
   std::string previous;
-  for (size_t i = 0; i < declaration.size();) {
-    if (!identifierChar(declaration[i])) {
-      out += declaration[i++];
+  for (auto [isWord, word] : pieces(declaration)) {
+    if (!isWord) {
+      out += word;
       continue;
     }
-    size_t end = i;
-    while (end < declaration.size() && identifierChar(declaration[end])) ++end;
-    std::string word = declaration.substr(i, end - i);
     std::string key = lower(word);
     auto known = spellings().find(key);
     bool keyword = key == "as" || key == "byref" || key == "byval" || key == "optional" || key == "paramarray" ||
@@ -100,7 +113,6 @@ std::string spelled(const std::string &declaration) {
     if (known != spellings().end() && (keyword || previous == "as")) word = known->second;
     out += word;
     previous = key;
-    i = end;
   }
   return out;
 }

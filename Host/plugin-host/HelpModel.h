@@ -36,6 +36,10 @@ struct Owner {
   std::vector<Member> members;  // in registration order
 };
 
+// A text cut into identifiers (first: true) and the runs between them, in
+// order: what the signatures and the descriptions mark word by word.
+std::vector<std::pair<bool, std::string>> pieces(const std::string &text);
+
 // The owners of one report, in the order of the page's contents: classes,
 // modules, global functions, extensions, then controls, interfaces and
 // database records.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <map>
 #include <set>
 
@@ -212,67 +214,57 @@ class Page {
   void developers(Node &main) const;
 };
 
+// Appends text, each word mark answers a node for as that node and the rest
+// as text.
+void marked(Node &into, const std::string &text,
+            const std::function<std::optional<Node>(const std::string &word, bool first)> &mark) {
+  std::string pending;
+  bool first = true;
+  for (const auto &[isWord, piece] : help::pieces(text)) {
+    std::optional<Node> node = isWord ? mark(piece, first) : std::nullopt;
+    first = first && !isWord;
+    if (!node) {
+      pending += piece;
+      continue;
+    }
+    if (!pending.empty()) into.addText(pending);
+    pending.clear();
+    into.add(std::move(*node));
+  }
+  if (!pending.empty()) into.addText(pending);
+}
+
+Node withText(const char *tag, const std::string &text) {
+  Node n = Node::element(tag);
+  n.addText(text);
+  return n;
+}
+
 // The signature with the member's name marked and the registered classes it
 // names linked to their sections.
 void Page::signature(Node &code, const std::string &sig, const std::string &prefix) const {
   if (!prefix.empty()) code.addText(prefix + ".");
-  std::string pending;
-  bool first = true;
-  for (size_t i = 0; i < sig.size();) {
-    if (!std::isalnum(static_cast<unsigned char>(sig[i])) && sig[i] != '_') {
-      pending += sig[i++];
-      continue;
-    }
-    size_t end = i;
-    while (end < sig.size() && (std::isalnum(static_cast<unsigned char>(sig[end])) || sig[end] == '_')) ++end;
-    std::string word = sig.substr(i, end - i);
+  marked(code, sig, [this](const std::string &word, bool first) -> std::optional<Node> {
+    if (first) return withText("span", word).attr("class", "name");
     auto linked = classes_.find(word);
-    if (first || linked != classes_.end()) {
-      if (!pending.empty()) code.addText(pending);
-      pending.clear();
-      if (first)
-        code.add("span", word).attr("class", "name");
-      else
-        code.add("a", word).attr("href", "#" + linked->second);
-    } else {
-      pending += word;
-    }
-    first = false;
-    i = end;
-  }
-  if (!pending.empty()) code.addText(pending);
+    if (linked == classes_.end()) return std::nullopt;
+    return withText("a", word).attr("href", "#" + linked->second);
+  });
 }
 
 // A description's text with the names it mentions marked: sections linked,
 // members as code. Plain words that happen to be member names ("Mode") stay
 // words: only names written in camel case count.
 void Page::prose(Node &into, const std::string &text) const {
-  std::string pending;
-  auto identifier = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-  for (size_t i = 0; i < text.size();) {
-    if (!identifier(text[i])) {
-      pending += text[i++];
-      continue;
-    }
-    size_t end = i;
-    while (end < text.size() && identifier(text[end])) ++end;
-    const std::string word = text.substr(i, end - i);
-    i = end;
+  marked(into, text, [this](const std::string &word, bool) -> std::optional<Node> {
     bool camel = false;
     for (size_t k = 1; k < word.size(); ++k) camel = camel || std::isupper(static_cast<unsigned char>(word[k]));
+    if (!camel) return std::nullopt;
     auto section = sections_.find(word);
-    if (!camel || (section == sections_.end() && !memberNames_.count(word))) {
-      pending += word;
-      continue;
-    }
-    if (!pending.empty()) into.addText(pending);
-    pending.clear();
-    if (section != sections_.end())
-      into.add("a", word).attr("href", "#" + section->second);
-    else
-      into.add("code", word);
-  }
-  if (!pending.empty()) into.addText(pending);
+    if (section != sections_.end()) return withText("a", word).attr("href", "#" + section->second);
+    if (memberNames_.count(word)) return withText("code", word);
+    return std::nullopt;
+  });
 }
 
 // What a description says, the deprecation, and the versions.
