@@ -12,7 +12,7 @@ PLUGINS_DIR ?=
 # commit writes the same bytes.
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 
-.PHONY: all help deps deps-run bench-deps bench run check package test-package install \
+.PHONY: all help deps deps-run bench-deps bench run check package test-package install help-preview \
   $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS)) clean
 
 all: build-native
@@ -28,6 +28,8 @@ help:
 	@echo "  make test-package   write the package twice (other umask, time zone and time) and compare;"
 	@echo "                      try make install on a missing and on a real folder"
 	@echo "  make install        the package into PLUGINS_DIR (the Plugins folder next to the IDE)"
+	@echo "  make help-preview   write the IDE help page (build/help-preview/index.html) and draw it with"
+	@echo "                      headless Chromium into build/help-preview.png and, dark, build/help-preview-dark.png"
 	@echo "  make build-TREE     configure and build one tree (TREE: $(PRESETS))"
 	@echo "  make test-TREE      build one tree and run its tests"
 	@echo "  make test-fuzz      every fuzz target about 30 s (clang), make fuzz for FUZZ_SECONDS each"
@@ -64,6 +66,19 @@ run: deps-run
 	build/native/plugin-host build/native/$(PLUGIN)
 
 check: $(addprefix test-,$(PRESETS)) package test-package test-fuzz test-tsan
+
+# The help page as the package writes it, drawn for a person to read: the
+# whole page light, its first screen dark. Installs Chromium when missing.
+help-preview: deps-run
+	@bash cmake/install-deps.sh preview
+	@if [ -f build/native/CMakeCache.txt ]; then cmake --preset native >/dev/null; \
+	else cmake --preset native -DZKV_TESTS=OFF >/dev/null; fi
+	cmake --build --preset native -j $(JOBS) --target zkv_shared plugin-host
+	cmake -DPLUGIN_HOST=build/native/plugin-host -DPLUGIN=build/native/$(PLUGIN) \
+	  -DDESCRIPTIONS=Plugins/MacOSX/Descriptions.json -DWORK=build/help-preview -DPAGE=build/help-preview/index.html \
+	  -P cmake/HelpPage.cmake
+	bash cmake/help-preview.sh build/help-preview/index.html build/help-preview.png
+	bash cmake/help-preview.sh build/help-preview/index.html build/help-preview-dark.png 1100 2400 dark
 
 # The fuzz targets under libFuzzer need clang; without it the other trees
 # still replay every seed corpus. `make check` runs each target about 30 s,
@@ -144,4 +159,5 @@ bench: bench-deps
 	build/bench/zkv-bench
 
 clean:
-	rm -rf $(addprefix build/,$(PRESETS) fuzz tsan bench debug package-test) $(PACKAGE)
+	rm -rf $(addprefix build/,$(PRESETS) fuzz tsan bench debug package-test help-preview) $(PACKAGE) \
+	  build/help-preview.png build/help-preview-dark.png

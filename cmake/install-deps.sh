@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 # With the argument "run": only those the native library and plugin-host need
-# (make run); with "bench": those the benchmarks need.
+# (make run); with "bench": those the benchmarks need; with "preview": the
+# headless browser make help-preview draws the help page with.
 set -euo pipefail
 mode=${1:-build}
 
@@ -19,6 +20,9 @@ if [ "$mode" = run ]; then
   need g++ has g++
   need make has make
   need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
+elif [ "$mode" = preview ]; then
+  need chromium has chromium
+  need libxml2-utils has xmllint
 elif [ "$mode" = bench ]; then
   need cmake has cmake
   need ninja-build has ninja
