@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "rbUnicode.h"
+#include "rbUnicodeKernels.h"
 #include "rbUnicodeShuffleTables.h"
 
 // The block steps are large; one call each per block would spill the
