@@ -1,6 +1,11 @@
-// The shuffle decoder with NEON's table lookup (TBL), sixteen bytes a
-// block: NEON is part of every aarch64 processor, so the aarch64 build
-// uses it without a check.
+// The NEON decoder: NEON is part of every aarch64 processor, so the aarch64
+// build uses it without a check. Sixty-four bytes a step while the text is
+// ASCII (one across-vector reduction a step, widened by interleaving
+// stores), sixteen-byte blocks otherwise: blocks of ASCII and two-byte
+// characters by a path of their own, runs of three-byte characters five at
+// a time, any other block by the shuffle decoder of rbUnicodeShuffle.h.
+// Byte masks come from pairwise adds (ADDP), never from across-vector sums,
+// which take several cycles each on the common cores.
 #include "rbUnicodeKernels.h"
 
 #if defined(__aarch64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -10,30 +15,265 @@
 
 namespace {
 
+// Each byte's weight in its half: a mask ANDed with these and summed
+// pairwise three times gives one bit a byte.
+inline uint8x16_t Weights() { return uint8x16_t{1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128}; }
+
+// The sixteen-bit mask of a compare result (lanes 0 or 0xFF).
+inline uint64_t BitMask(uint8x16_t m) {
+  uint8x16_t x = vandq_u8(m, Weights());
+  x = vpaddq_u8(x, x);
+  x = vpaddq_u8(x, x);
+  x = vpaddq_u8(x, x);
+  return vgetq_lane_u16(vreinterpretq_u16_u8(x), 0);
+}
+
+// Four bits a byte, bit 4k + 3 for byte k, from a narrowing shift (SHRN):
+// enough to test a mask for any set lane or to find its first one.
+inline uint64_t NibbleMask(uint8x16_t m) {
+  return vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(m), 4)), 0);
+}
+
 struct Neon : SixteenByteBlocks {
-  // NEON has no byte mask: each lane of a mask (0 or 0xFF) weighted by its
-  // place in its half, the halves summed across.
-  static uint64_t Mask(V m) {
-    const uint8x16_t weights = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
-    const uint8x16_t bits = vandq_u8(reinterpret_cast<uint8x16_t>(m), weights);
-    return vaddv_u8(vget_low_u8(bits)) | static_cast<uint64_t>(vaddv_u8(vget_high_u8(bits))) << 8;
-  }
-  static bool AnyHigh(V v) { return vmaxvq_u8(reinterpret_cast<uint8x16_t>(v)) >= 0x80; }
+  static uint64_t Mask(V m) { return BitMask(reinterpret_cast<uint8x16_t>(m)); }
+  static bool AnyHigh(V v) { return NibbleMask(vcltzq_s8(reinterpret_cast<int8x16_t>(v))) != 0; }
   static Bytes16 Shuffle16(Bytes16 v, Bytes16 control) {
     return reinterpret_cast<Bytes16>(vqtbl1q_u8(reinterpret_cast<uint8x16_t>(v), reinterpret_cast<uint8x16_t>(control)));
   }
 };
+
+// --- ASCII: widened by interleaving with zero (UTF-16) or by one table
+// lookup a vector of units (UTF-32) ---
+
+inline void Widen(uint8x16_t v, uint16_t *out) {
+  const uint8x16_t zero = vdupq_n_u8(0);
+  uint8_t *o = reinterpret_cast<uint8_t *>(out);
+  vst1q_u8(o, vzip1q_u8(v, zero));
+  vst1q_u8(o + 16, vzip2q_u8(v, zero));
+}
+inline void Widen(uint8x16_t v, wchar_t *out) {
+  // Byte k of the units' vector j: byte 4j + k / 4 of v when k is a
+  // multiple of four, zero (an index out of the table, which stays out
+  // with 12 added) otherwise.
+  const uint8x16_t spread = {0, 0x80, 0x80, 0x80, 1, 0x80, 0x80, 0x80, 2, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80};
+  uint8_t *o = reinterpret_cast<uint8_t *>(out);
+  vst1q_u8(o, vqtbl1q_u8(v, spread));
+  vst1q_u8(o + 16, vqtbl1q_u8(v, vaddq_u8(spread, vdupq_n_u8(4))));
+  vst1q_u8(o + 32, vqtbl1q_u8(v, vaddq_u8(spread, vdupq_n_u8(8))));
+  vst1q_u8(o + 48, vqtbl1q_u8(v, vaddq_u8(spread, vdupq_n_u8(12))));
+}
+
+// --- Blocks of ASCII and two-byte characters (Cyrillic, Arabic, accented
+// Latin): validated, decoded and compacted without the windows at s + 2
+// and s + 3 ---
+
+// The kept 16-bit lanes of units, in order, at out; answers the new end.
+inline uint16_t *CompactUnits(uint16x8_t units, unsigned mask, uint16_t *out) {
+  const uint8x16_t control = vld1q_u8(rbunicode::shuffle::kCompact.units16[mask].bytes);
+  vst1q_u16(out, vreinterpretq_u16_u8(vqtbl1q_u8(vreinterpretq_u8_u16(units), control)));
+  return out + rbunicode::shuffle::kCompact.kept[mask];
+}
+inline wchar_t *CompactUnits(uint16x8_t units, unsigned mask, wchar_t *out) {
+  const uint8x16_t control = vld1q_u8(rbunicode::shuffle::kCompact.units16[mask].bytes);
+  const uint16x8_t kept = vreinterpretq_u16_u8(vqtbl1q_u8(vreinterpretq_u8_u16(units), control));
+  uint32_t *o = reinterpret_cast<uint32_t *>(out);
+  vst1q_u32(o, vmovl_u16(vget_low_u16(kept)));
+  vst1q_u32(o + 4, vmovl_high_u16(kept));
+  return out + rbunicode::shuffle::kCompact.kept[mask];
+}
+
+// The sixteen bytes v at s (seventeen readable) if they hold only ASCII and
+// well-formed two-byte sequences: the bytes taken (15 when a lead is the
+// last byte: it goes to the next block), 0 for a block with anything else.
+template <typename Unit>
+ZKV_BLOCK_STEP uint32_t TwoByteBlock(const unsigned char *s, uint8x16_t v, Unit *&o) {
+  const uint8x16_t v1 = vld1q_u8(s + 1);
+  const uint8x16_t below = vcltq_u8(v, vdupq_n_u8(0xC0));  // ASCII or continuation
+  const uint8x16_t lead = vcltq_u8(vsubq_u8(v, vdupq_n_u8(0xC2)), vdupq_n_u8(0x1E));  // C2 to DF
+  const uint8x16_t cont = vcltq_s8(vreinterpretq_s8_u8(v), vdupq_n_s8(-0x40));         // 80 to BF
+  // Every continuation byte right after a lead and every byte one of the
+  // three kinds; a lead at the last byte has its continuation byte outside.
+  const uint8x16_t afterLead = vextq_u8(vdupq_n_u8(0), lead, 15);
+  const uint8x16_t bad = vornq_u8(veorq_u8(cont, afterLead), vorrq_u8(below, lead));
+  if (NibbleMask(bad)) return 0;
+  const uint32_t leadLast = s[15] >= 0xC0;
+  // Each lead with the byte after it; ASCII as itself.
+  const uint8x16_t low = vbslq_u8(lead, vsliq_n_u8(v1, v, 6), v);
+  const uint8x16_t high = vandq_u8(vandq_u8(vshrq_n_u8(v, 2), vdupq_n_u8(0x07)), lead);
+  const uint16x8_t units0 = vreinterpretq_u16_u8(vzip1q_u8(low, high));
+  const uint16x8_t units1 = vreinterpretq_u16_u8(vzip2q_u8(low, high));
+  const unsigned starts = static_cast<unsigned>(BitMask(vmvnq_u8(cont))) ^ (leadLast << 15);
+  o = CompactUnits(units0, starts & 0xFF, o);
+  o = CompactUnits(units1, starts >> 8, o);
+  return 16 - leadLast;
+}
+
+// --- Text of ASCII with a character of another kind now and then
+// (English, French, emoji between words): the ASCII widened, the one
+// character decoded on its own ---
+
+// A four-byte sequence at s (four readable): the code point, or 0 when it
+// is ill-formed.
+inline uint32_t FourByte(const unsigned char *s) {
+  const unsigned lead = s[0], b1 = s[1];
+  const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+  const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+  if (lead - 0xF0u > 4u || b1 < low || b1 > high || ((s[2] | (s[3] << 8)) & 0xC0C0u) != 0x8080u) return 0;
+  return ((lead & 0x07u) << 18) | ((b1 & 0x3Fu) << 12) | ((s[2] & 0x3Fu) << 6) | (s[3] & 0x3Fu);
+}
+
+// The sequence at s (four readable): its code point and length, or a
+// length of 0 when it is ill-formed.
+inline uint32_t OneSequence(const unsigned char *s, uint32_t *codePoint) {
+  const unsigned lead = s[0], b1 = s[1];
+  if (lead - 0xC2u < 0x1Eu) {
+    if ((b1 & 0xC0u) != 0x80u) return 0;
+    *codePoint = ((lead & 0x1Fu) << 6) | (b1 & 0x3Fu);
+    return 2;
+  }
+  if ((lead & 0xF0u) == 0xE0u) {
+    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned high = lead == 0xED ? 0x9F : 0xBF;
+    if (b1 < low || b1 > high || (s[2] & 0xC0u) != 0x80u) return 0;
+    *codePoint = ((lead & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (s[2] & 0x3Fu);
+    return 3;
+  }
+  const uint32_t c = FourByte(s);
+  *codePoint = c;
+  return c ? 4 : 0;
+}
+
+inline uint16_t *EmitOne(uint32_t c, uint16_t *o) {
+  if (c > 0xFFFF) {
+    o[0] = static_cast<uint16_t>(0xD7C0 + (c >> 10));
+    o[1] = static_cast<uint16_t>(0xDC00 | (c & 0x3FF));
+    return o + 2;
+  }
+  *o = static_cast<uint16_t>(c);
+  return o + !(c == rbunicode::kByteOrderMark || c == rbunicode::kSwappedMark16);
+}
+inline wchar_t *EmitOne(uint32_t c, wchar_t *o) {
+  *o = static_cast<wchar_t>(c);
+  return o + !(c == rbunicode::kByteOrderMark || c == rbunicode::kSwappedMark16);
+}
+
+// --- The loop ---
+
+// One sixteen-byte step at s (nineteen readable, thirty-six when roomy):
+// the bytes taken, 0 for a block with a bad sequence; ascii tells a block
+// of ASCII.
+template <typename Unit>
+ZKV_BLOCK_STEP uint32_t Step16(const unsigned char *s, bool roomy, Unit *&o, bool &ascii) {
+  ascii = false;
+  if ((s[0] & 0xF0) == 0xE0) {
+    if (const uint32_t taken = ThreeByteRun<Neon>(s, o)) return taken;
+  }
+  const uint8x16_t v = vld1q_u8(s);
+  const uint64_t high = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(v)));
+  if (!high) {
+    Widen(v, o);
+    o += 16;
+    ascii = true;
+    return 16;
+  }
+  if (!NibbleMask(vcgeq_u8(v, vdupq_n_u8(0xE0)))) return TwoByteBlock(s, v, o);
+  // A longer character among ASCII (at least four ASCII bytes after it,
+  // or the block's end): the ASCII before it and after it widened, the
+  // character decoded alone.
+  const uint32_t prefix = static_cast<uint32_t>(__builtin_ctzll(high)) / 4;
+  const unsigned lead = s[prefix];
+  const uint32_t end = prefix + 2 + (lead >= 0xE0) + (lead >= 0xF0);
+  if (end < 16 && (roomy || prefix == 0)) {
+    const uint64_t after = high >> (4 * end);
+    if (!(after & 0xFFFF)) {
+      uint32_t c;
+      if (OneSequence(s + prefix, &c) != end - prefix) return 0;  // ill-formed, or a bad lead
+      Widen(v, o);
+      o = EmitOne(c, o + prefix);
+      Widen(vld1q_u8(s + end), o);
+      const uint32_t run = after ? static_cast<uint32_t>(__builtin_ctzll(after)) / 4 : 16 - end;
+      o += run;
+      return end + run;
+    }
+  }
+  if (prefix) {
+    Widen(v, o);
+    o += prefix;
+    return prefix;
+  }
+  Windows<Neon> w;
+  w.v = reinterpret_cast<Neon::V>(v);
+  w.v1 = Neon::Load(s + 1);
+  w.v2 = Neon::Load(s + 2);
+  w.v3 = Neon::Load(s + 3);
+  uint32_t taken = Taken<Neon>(s);
+  const uint64_t longLeads = Neon::Mask(reinterpret_cast<Neon::V>(w.v >= 0xE0));
+  bool ok;
+  if (!Neon::Mask(reinterpret_cast<Neon::V>(w.v >= 0xF0))) {
+    ok = DecodeBlock<Neon, kThreeBytes>(w, longLeads, false, o);
+  } else {
+    const bool fourAtEnd = sizeof(Unit) == 2 && s[15] >= 0xF0;
+    if (fourAtEnd) taken = 15;
+    ok = DecodeBlock<Neon, kFourBytes>(w, longLeads, fourAtEnd, o);
+  }
+  return ok ? taken : 0;
+}
+
+// Like the other fast decoders it may write units past the ones it counts,
+// within count: output never runs ahead of input, and a step writes at
+// most as many units as the bytes it could take.
+template <typename Unit, rbunicode::DecodeResult (*Rest)(const unsigned char *, uint32_t, Unit *)>
+rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out) {
+  Unit *o = out;
+  uint32_t i = 0;
+  bool bad = false;
+  // Sixty-four bytes, and the nineteen a block after them may read.
+  while (n - i >= 64 + 19) {
+    const uint8x16x4_t q = vld1q_u8_x4(s + i);
+    const uint8x16_t any = vorrq_u8(vorrq_u8(q.val[0], q.val[1]), vorrq_u8(q.val[2], q.val[3]));
+    if (vmaxvq_u8(any) < 0x80) {
+      Widen(q.val[0], o);
+      Widen(q.val[1], o + 16);
+      Widen(q.val[2], o + 32);
+      Widen(q.val[3], o + 48);
+      i += 64;
+      o += 64;
+      continue;
+    }
+    // Blocks of sixteen until one is ASCII again.
+    bool ascii;
+    do {
+      const uint32_t taken = Step16(s + i, true, o, ascii);
+      if (!taken) {
+        bad = true;
+        break;
+      }
+      i += taken;
+    } while (!ascii && n - i >= 64 + 19);
+    if (bad) break;
+  }
+  while (!bad && n - i >= 19) {
+    bool ascii;
+    const uint32_t taken = Step16(s + i, n - i >= 36, o, ascii);
+    if (!taken) break;
+    i += taken;
+  }
+  const rbunicode::DecodeResult rest = Rest(s + i, n - i, o);
+  const uint32_t written = static_cast<uint32_t>(o - out) + rest.written;
+  if (!rest.complete) return {written, false, i + rest.badOffset};
+  return {written, true, 0};
+}
 
 }  // namespace
 
 namespace rbunicode::neon {
 
 DecodeResult DecodeUTF8ToUTF16(const unsigned char *bytes, uint32_t count, uint16_t *out) {
-  return DecodeShuffled<Neon, uint16_t, plain::DecodeUTF8ToUTF16>(bytes, count, out);
+  return DecodeNeon<uint16_t, plain::DecodeUTF8ToUTF16>(bytes, count, out);
 }
 
 DecodeResult DecodeUTF8ToUTF32(const unsigned char *bytes, uint32_t count, wchar_t *out) {
-  return DecodeShuffled<Neon, wchar_t, plain::DecodeUTF8ToUTF32>(bytes, count, out);
+  return DecodeNeon<wchar_t, plain::DecodeUTF8ToUTF32>(bytes, count, out);
 }
 
 }  // namespace rbunicode::neon
