@@ -308,6 +308,12 @@ void AddTextBenchmarks() {
     AddCase("join/rbText", in, Join);
     AddCase("join/ICU", in, IcuJoin);
     Add("memcpy/" + Key(in), [size = in.size](benchmark::State &s) { Memcpy(s, size); });
+    if (in.size == 1024 * 1024) {
+      // A copy of each view's output: how each rate reads against the
+      // machine's copy speed.
+      Add("memcpy-out16/" + Key(in), [size = 2 * in.utf16.size()](benchmark::State &s) { Memcpy(s, size); });
+      Add("memcpy-out32/" + Key(in), [size = 4 * in.utf32.size()](benchmark::State &s) { Memcpy(s, size); });
+    }
     if (ascii) {
       Add("memcpy-x2/" + Key(in), [size = in.size](benchmark::State &s) { Memcpy(s, 2 * size); });
       Add("memcpy-x4/" + Key(in), [size = in.size](benchmark::State &s) { Memcpy(s, 4 * size); });
@@ -361,6 +367,15 @@ void AddTextBenchmarks() {
                      "memcpy of the output", "memcpy-x2" + key, bytes, 0.4);
     AddThroughputRow("ASCII widened, UTF-32 view", in.name, SizeName(in.size), "view32/rbText" + key,
                      "memcpy of the output", "memcpy-x4" + key, bytes, 0.4);
+  }
+  for (const char *form : {"16", "32"}) {
+    for (const Input &in : Inputs()) {
+      if (in.size != 1024 * 1024) continue;
+      const std::string key = "/" + Key(in);
+      AddThroughputRow(std::string("UTF-8 to UTF-") + form + " view (" + active + "), against a copy of its output",
+                       in.name, SizeName(in.size), std::string("view") + form + "/rbText" + key,
+                       "memcpy of the output", std::string("memcpy-out") + form + key, static_cast<double>(in.size), 0);
+    }
   }
   for (const Input &in : Inputs()) {
     if (in.name != "ASCII") continue;
