@@ -157,13 +157,32 @@ inline wchar_t *EmitOne(uint32_t c, wchar_t *o) {
   return o + !(c == rbunicode::kByteOrderMark || c == rbunicode::kSwappedMark16);
 }
 
+// Blocks of ASCII and two-byte characters one after the other, from the
+// block v at s (room bytes readable): the bytes taken, 0 when the first
+// block has a bad sequence. Stops before a block of ASCII or of longer
+// characters, and before a bad one (which the next step finds).
+template <typename Unit>
+ZKV_BLOCK_STEP uint32_t TwoByteRun(const unsigned char *s, uint32_t room, uint8x16_t v, Unit *&o) {
+  uint32_t at = 0;
+  for (;;) {
+    const uint32_t taken = TwoByteBlock(s + at, v, o);
+    if (!taken) break;
+    at += taken;
+    if (room - at < 19) break;
+    v = vld1q_u8(s + at);
+    if (NibbleMask(vcgeq_u8(v, vdupq_n_u8(0xE0))) || !NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(v)))) break;
+  }
+  return at;
+}
+
 // --- The loop ---
 
-// One sixteen-byte step at s (nineteen readable, thirty-six when roomy):
-// the bytes taken, 0 for a block with a bad sequence; ascii tells a block
-// of ASCII.
+// One sixteen-byte step at s (room bytes readable, at least nineteen): the
+// bytes taken, 0 for a block with a bad sequence; ascii tells a block of
+// ASCII.
 template <typename Unit>
-ZKV_BLOCK_STEP uint32_t Step16(const unsigned char *s, bool roomy, Unit *&o, bool &ascii) {
+ZKV_BLOCK_STEP uint32_t Step16(const unsigned char *s, uint32_t room, Unit *&o, bool &ascii) {
+  const bool roomy = room >= 36;
   ascii = false;
   if ((s[0] & 0xF0) == 0xE0) {
     if (const uint32_t taken = ThreeByteRun<Neon>(s, o)) return taken;
@@ -176,25 +195,31 @@ ZKV_BLOCK_STEP uint32_t Step16(const unsigned char *s, bool roomy, Unit *&o, boo
     ascii = true;
     return 16;
   }
-  if (!NibbleMask(vcgeq_u8(v, vdupq_n_u8(0xE0)))) return TwoByteBlock(s, v, o);
-  // A longer character among ASCII (at least four ASCII bytes after it,
-  // or the block's end): the ASCII before it and after it widened, the
-  // character decoded alone.
+  if (!NibbleMask(vcgeq_u8(v, vdupq_n_u8(0xE0)))) return TwoByteRun(s, room, v, o);
+  // Characters of three and four bytes among ASCII (punctuation, emoji
+  // between words): the ASCII before and after them widened, the
+  // characters decoded one by one up to the next ASCII byte.
   const uint32_t prefix = static_cast<uint32_t>(__builtin_ctzll(high)) / 4;
-  const unsigned lead = s[prefix];
-  const uint32_t end = prefix + 2 + (lead >= 0xE0) + (lead >= 0xF0);
-  if (end < 16 && (roomy || prefix == 0)) {
-    const uint64_t after = high >> (4 * end);
-    if (!(after & 0xFFFF)) {
+  if (roomy) {
+    Widen(v, o);
+    Unit *w = o + prefix;
+    uint32_t at = prefix;
+    do {
       uint32_t c;
-      if (OneSequence(s + prefix, &c) != end - prefix) return 0;  // ill-formed, or a bad lead
-      Widen(v, o);
-      o = EmitOne(c, o + prefix);
-      Widen(vld1q_u8(s + end), o);
-      const uint32_t run = after ? static_cast<uint32_t>(__builtin_ctzll(after)) / 4 : 16 - end;
-      o += run;
-      return end + run;
+      const uint32_t length = OneSequence(s + at, &c);
+      if (!length) return 0;  // ill-formed, or a bad lead
+      w = EmitOne(c, w);
+      at += length;
+    } while (at < 16 && s[at] >= 0x80);
+    if (at < 16) {
+      Widen(vld1q_u8(s + at), w);
+      const uint64_t after = high >> (4 * at);
+      const uint32_t run = after ? static_cast<uint32_t>(__builtin_ctzll(after)) / 4 : 16 - at;
+      w += run;
+      at += run;
     }
+    o = w;
+    return at;
   }
   if (prefix) {
     Widen(v, o);
@@ -225,36 +250,40 @@ ZKV_BLOCK_STEP uint32_t Step16(const unsigned char *s, bool roomy, Unit *&o, boo
 template <typename Unit, rbunicode::DecodeResult (*Rest)(const unsigned char *, uint32_t, Unit *)>
 rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out) {
   Unit *o = out;
-  uint32_t i = 0;
+  const unsigned char *p = s;
   bool bad = false;
-  // Sixty-four bytes, and the nineteen a block after them may read.
-  while (n - i >= 64 + 19) {
-    const uint8x16x4_t q = vld1q_u8_x4(s + i);
-    const uint8x16_t any = vorrq_u8(vorrq_u8(q.val[0], q.val[1]), vorrq_u8(q.val[2], q.val[3]));
-    if (vmaxvq_u8(any) < 0x80) {
-      Widen(q.val[0], o);
-      Widen(q.val[1], o + 16);
-      Widen(q.val[2], o + 32);
-      Widen(q.val[3], o + 48);
-      i += 64;
-      o += 64;
-      continue;
-    }
-    // Blocks of sixteen until one is ASCII again.
-    bool ascii;
-    do {
-      const uint32_t taken = Step16(s + i, true, o, ascii);
-      if (!taken) {
-        bad = true;
-        break;
+  if (n >= 64 + 19) {
+    // Sixty-four bytes, and the nineteen a block after them may read.
+    const unsigned char *const last = s + (n - (64 + 19));
+    while (p <= last) {
+      const uint8x16x4_t q = vld1q_u8_x4(p);
+      const uint8x16_t any = vorrq_u8(vorrq_u8(q.val[0], q.val[1]), vorrq_u8(q.val[2], q.val[3]));
+      if (vmaxvq_u8(any) < 0x80) {
+        Widen(q.val[0], o);
+        Widen(q.val[1], o + 16);
+        Widen(q.val[2], o + 32);
+        Widen(q.val[3], o + 48);
+        p += 64;
+        o += 64;
+        continue;
       }
-      i += taken;
-    } while (!ascii && n - i >= 64 + 19);
-    if (bad) break;
+      // Blocks of sixteen until one is ASCII again.
+      bool ascii;
+      do {
+        const uint32_t taken = Step16(p, static_cast<uint32_t>(last - p) + 64 + 19, o, ascii);
+        if (!taken) {
+          bad = true;
+          break;
+        }
+        p += taken;
+      } while (!ascii && p <= last);
+      if (bad) break;
+    }
   }
+  uint32_t i = static_cast<uint32_t>(p - s);
   while (!bad && n - i >= 19) {
     bool ascii;
-    const uint32_t taken = Step16(s + i, n - i >= 36, o, ascii);
+    const uint32_t taken = Step16(s + i, n - i, o, ascii);
     if (!taken) break;
     i += taken;
   }
