@@ -401,6 +401,25 @@ void AddTextBenchmarks() {
     return Row{"Single-byte view, ASCII state known", "ASCII", "4 MiB / 1 KiB", Fixed(big->second, 0) + " ns",
                "the same at 1 KiB", Fixed(small->second, 0) + " ns", ratio, "<= 1.20", ratio <= 1.2};
   });
+  // What a short view costs beyond its bytes: the 1 KiB time less 1 KiB at
+  // the 64 KiB rate. The budget is 200 ns; the ratio is the budget over
+  // the cost, met from 1.
+  for (const char *form : {"16", "32"}) {
+    for (const ScriptInfo &script : Scripts()) {
+      const std::string name = script.name;
+      const std::string small = std::string("view") + form + "/rbText/" + name + "/1 KiB";
+      const std::string big = std::string("view") + form + "/rbText/" + name + "/64 KiB";
+      const std::string what = std::string("UTF-") + form + " view of 1 KiB, beyond its bytes";
+      AddRow([small, big, what, name](const Times &t) -> std::optional<Row> {
+        auto s = t.find(small), b = t.find(big);
+        if (s == t.end() || b == t.end()) return std::nullopt;
+        const double bytes = b->second / 64, beyond = s->second - bytes;
+        const double ratio = beyond > 0 ? 200.0 / beyond : 0;
+        return Row{what, name, "1 KiB", Fixed(beyond, 0) + " ns", "its bytes at the 64 KiB rate",
+                   Fixed(bytes, 0) + " ns", ratio, ">= 1.00 (200 ns)", ratio >= 1.0};
+      });
+    }
+  }
   AddTimeRow("1 KiB text, UTF-16 and UTF-32 views", "English", "1 KiB", "views/rbText/English/1 KiB",
              "ICU, both conversions", "views/ICU/English/1 KiB", 1, "ns", 1.5);
 }
