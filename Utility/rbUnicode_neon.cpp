@@ -42,8 +42,7 @@ struct Neon : SixteenByteBlocks {
   }
 };
 
-// --- ASCII: widened by interleaving with zero (UTF-16) or by one table
-// lookup a vector of units (UTF-32) ---
+// --- ASCII: widened by interleaving with zero ---
 
 inline void Widen(uint8x16_t v, uint16_t *out) {
   const uint8x16_t zero = vdupq_n_u8(0);
@@ -52,15 +51,31 @@ inline void Widen(uint8x16_t v, uint16_t *out) {
   vst1q_u8(o + 16, vzip2q_u8(v, zero));
 }
 inline void Widen(uint8x16_t v, wchar_t *out) {
-  // Byte k of the units' vector j: byte 4j + k / 4 of v when k is a
-  // multiple of four, zero (an index out of the table, which stays out
-  // with 12 added) otherwise.
-  const uint8x16_t spread = {0, 0x80, 0x80, 0x80, 1, 0x80, 0x80, 0x80, 2, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80};
-  uint8_t *o = reinterpret_cast<uint8_t *>(out);
-  vst1q_u8(o, vqtbl1q_u8(v, spread));
-  vst1q_u8(o + 16, vqtbl1q_u8(v, vaddq_u8(spread, vdupq_n_u8(4))));
-  vst1q_u8(o + 32, vqtbl1q_u8(v, vaddq_u8(spread, vdupq_n_u8(8))));
-  vst1q_u8(o + 48, vqtbl1q_u8(v, vaddq_u8(spread, vdupq_n_u8(12))));
+  const uint8x16_t zero = vdupq_n_u8(0);
+  const uint16x8_t zero16 = vdupq_n_u16(0);
+  const uint16x8_t low = vreinterpretq_u16_u8(vzip1q_u8(v, zero)), high = vreinterpretq_u16_u8(vzip2q_u8(v, zero));
+  uint16_t *o = reinterpret_cast<uint16_t *>(out);
+  vst1q_u16(o, vzip1q_u16(low, zero16));
+  vst1q_u16(o + 8, vzip2q_u16(low, zero16));
+  vst1q_u16(o + 16, vzip1q_u16(high, zero16));
+  vst1q_u16(o + 24, vzip2q_u16(high, zero16));
+}
+
+// The sixty-four-byte ASCII step. To UTF-32 by one table lookup a vector
+// of units: byte k of the units' vector j is byte 4j + k / 4 of the input
+// when k is a multiple of four, zero (an index out of the table) otherwise.
+// (Vectors one by one, not in arrays: GCC keeps an array of vectors in
+// memory.)
+struct Spread {
+  uint8x16_t c0, c1, c2, c3;
+};
+inline void Widen4(uint8x16_t v, const Spread &, uint16_t *o) { Widen(v, o); }
+inline void Widen4(uint8x16_t v, const Spread &s, wchar_t *o) {
+  uint8_t *bytes = reinterpret_cast<uint8_t *>(o);
+  vst1q_u8(bytes, vqtbl1q_u8(v, s.c0));
+  vst1q_u8(bytes + 16, vqtbl1q_u8(v, s.c1));
+  vst1q_u8(bytes + 32, vqtbl1q_u8(v, s.c2));
+  vst1q_u8(bytes + 48, vqtbl1q_u8(v, s.c3));
 }
 
 // --- Blocks of ASCII and two-byte characters (Cyrillic, Arabic, accented
@@ -112,49 +127,52 @@ ZKV_BLOCK_STEP uint32_t TwoByteBlock(const unsigned char *s, uint8x16_t v, Unit 
 // (English, French, emoji between words): the ASCII widened, the one
 // character decoded on its own ---
 
-// A four-byte sequence at s (four readable): the code point, or 0 when it
-// is ill-formed.
-inline uint32_t FourByte(const unsigned char *s) {
-  const unsigned lead = s[0], b1 = s[1];
-  const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
-  const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
-  if (lead - 0xF0u > 4u || b1 < low || b1 > high || ((s[2] | (s[3] << 8)) & 0xC0C0u) != 0x8080u) return 0;
-  return ((lead & 0x07u) << 18) | ((b1 & 0x3Fu) << 12) | ((s[2] & 0x3Fu) << 6) | (s[3] & 0x3Fu);
-}
-
-// The sequence at s (four readable): its code point and length, or a
-// length of 0 when it is ill-formed.
-inline uint32_t OneSequence(const unsigned char *s, uint32_t *codePoint) {
-  const unsigned lead = s[0], b1 = s[1];
-  if (lead - 0xC2u < 0x1Eu) {
-    if ((b1 & 0xC0u) != 0x80u) return 0;
-    *codePoint = ((lead & 0x1Fu) << 6) | (b1 & 0x3Fu);
+// The sequence at s (four readable) decoded from one 32-bit load, its
+// validation the plain decoder's: the lead's and the continuation bytes'
+// fixed bits, then the code point's range (overlong forms, surrogates,
+// above U+10FFFF). Writes its units and answers its length, 0 when it is
+// ill-formed.
+inline uint32_t SequenceUnits(uint32_t word, uint16_t *&o) {
+  const unsigned lead = word & 0xFF;
+  if (lead < 0xE0) {
+    const uint32_t c = ((word & 0x1F) << 6) | ((word >> 8) & 0x3F);
+    if ((word & 0xC0E0) != 0x80C0 || c < 0x80) return 0;
+    *o++ = static_cast<uint16_t>(c);
     return 2;
   }
-  if ((lead & 0xF0u) == 0xE0u) {
-    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
-    const unsigned high = lead == 0xED ? 0x9F : 0xBF;
-    if (b1 < low || b1 > high || (s[2] & 0xC0u) != 0x80u) return 0;
-    *codePoint = ((lead & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (s[2] & 0x3Fu);
+  if (lead < 0xF0) {
+    const uint32_t c = ((word & 0x0F) << 12) | ((word >> 2) & 0xFC0) | ((word >> 16) & 0x3F);
+    if ((word & 0xC0C0F0) != 0x8080E0 || c < 0x800 || c - 0xD800 < 0x800) return 0;
+    *o = static_cast<uint16_t>(c);
+    o += !(c == rbunicode::kByteOrderMark || c == rbunicode::kSwappedMark16);
     return 3;
   }
-  const uint32_t c = FourByte(s);
-  *codePoint = c;
-  return c ? 4 : 0;
+  const uint32_t c = ((word & 0x07) << 18) | ((word & 0x3F00) << 4) | ((word >> 10) & 0xFC0) | ((word >> 24) & 0x3F);
+  if ((word & 0xC0C0C0F8) != 0x808080F0 || c - 0x10000 > 0xFFFFF) return 0;
+  o[0] = static_cast<uint16_t>(0xD7C0 + (c >> 10));
+  o[1] = static_cast<uint16_t>(0xDC00 | (c & 0x3FF));
+  o += 2;
+  return 4;
 }
-
-inline uint16_t *EmitOne(uint32_t c, uint16_t *o) {
-  if (c > 0xFFFF) {
-    o[0] = static_cast<uint16_t>(0xD7C0 + (c >> 10));
-    o[1] = static_cast<uint16_t>(0xDC00 | (c & 0x3FF));
-    return o + 2;
+inline uint32_t SequenceUnits(uint32_t word, wchar_t *&o) {
+  const unsigned lead = word & 0xFF;
+  if (lead < 0xE0) {
+    const uint32_t c = ((word & 0x1F) << 6) | ((word >> 8) & 0x3F);
+    if ((word & 0xC0E0) != 0x80C0 || c < 0x80) return 0;
+    *o++ = static_cast<wchar_t>(c);
+    return 2;
   }
-  *o = static_cast<uint16_t>(c);
-  return o + !(c == rbunicode::kByteOrderMark || c == rbunicode::kSwappedMark16);
-}
-inline wchar_t *EmitOne(uint32_t c, wchar_t *o) {
-  *o = static_cast<wchar_t>(c);
-  return o + !(c == rbunicode::kByteOrderMark || c == rbunicode::kSwappedMark16);
+  if (lead < 0xF0) {
+    const uint32_t c = ((word & 0x0F) << 12) | ((word >> 2) & 0xFC0) | ((word >> 16) & 0x3F);
+    if ((word & 0xC0C0F0) != 0x8080E0 || c < 0x800 || c - 0xD800 < 0x800) return 0;
+    *o = static_cast<wchar_t>(c);
+    o += !(c == rbunicode::kByteOrderMark || c == rbunicode::kSwappedMark16);
+    return 3;
+  }
+  const uint32_t c = ((word & 0x07) << 18) | ((word & 0x3F00) << 4) | ((word >> 10) & 0xFC0) | ((word >> 24) & 0x3F);
+  if ((word & 0xC0C0C0F8) != 0x808080F0 || c - 0x10000 > 0xFFFFF) return 0;
+  *o++ = static_cast<wchar_t>(c);
+  return 4;
 }
 
 // Blocks of ASCII and two-byte characters one after the other, from the
@@ -205,10 +223,10 @@ ZKV_BLOCK_STEP uint32_t Step16(const unsigned char *s, uint32_t room, Unit *&o, 
     Unit *w = o + prefix;
     uint32_t at = prefix;
     do {
-      uint32_t c;
-      const uint32_t length = OneSequence(s + at, &c);
+      uint32_t word;
+      memcpy(&word, s + at, sizeof word);
+      const uint32_t length = SequenceUnits(word, w);
       if (!length) return 0;  // ill-formed, or a bad lead
-      w = EmitOne(c, w);
       at += length;
     } while (at < 16 && s[at] >= 0x80);
     if (at < 16) {
@@ -255,14 +273,23 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
   if (n >= 64 + 19) {
     // Sixty-four bytes, and the nineteen a block after them may read.
     const unsigned char *const last = s + (n - (64 + 19));
+    // Made once a call; the empty asm hides that they are constants, so
+    // that the loop keeps them in registers instead of loading them anew.
+    Spread spread = {{0, 0x80, 0x80, 0x80, 1, 0x80, 0x80, 0x80, 2, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80},
+                     {4, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80},
+                     {8, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80},
+                     {12, 0x80, 0x80, 0x80, 13, 0x80, 0x80, 0x80, 14, 0x80, 0x80, 0x80, 15, 0x80, 0x80, 0x80}};
+    asm("" : "+w"(spread.c0), "+w"(spread.c1), "+w"(spread.c2), "+w"(spread.c3));
     while (p <= last) {
-      const uint8x16x4_t q = vld1q_u8_x4(p);
-      const uint8x16_t any = vorrq_u8(vorrq_u8(q.val[0], q.val[1]), vorrq_u8(q.val[2], q.val[3]));
+      // Four loads, not one of four registers: GCC moves such a group
+      // through the stack.
+      const uint8x16_t q0 = vld1q_u8(p), q1 = vld1q_u8(p + 16), q2 = vld1q_u8(p + 32), q3 = vld1q_u8(p + 48);
+      const uint8x16_t any = vorrq_u8(vorrq_u8(q0, q1), vorrq_u8(q2, q3));
       if (vmaxvq_u8(any) < 0x80) {
-        Widen(q.val[0], o);
-        Widen(q.val[1], o + 16);
-        Widen(q.val[2], o + 32);
-        Widen(q.val[3], o + 48);
+        Widen4(q0, spread, o);
+        Widen4(q1, spread, o + 16);
+        Widen4(q2, spread, o + 32);
+        Widen4(q3, spread, o + 48);
         p += 64;
         o += 64;
         continue;
