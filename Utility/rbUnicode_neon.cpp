@@ -199,27 +199,27 @@ ZKV_BLOCK_STEP uint32_t TwoByteRun(const unsigned char *s, uint32_t room, uint8x
 // bytes taken, 0 for a block with a bad sequence; ascii tells a block of
 // ASCII.
 template <typename Unit>
-ZKV_BLOCK_STEP uint32_t Step16(const unsigned char *s, uint32_t room, Unit *&o, bool &ascii) {
+ZKV_BLOCK_STEP uint32_t Step16(const unsigned char *s, uint32_t room, const Spread &spread, Unit *&o, bool &ascii) {
   const bool roomy = room >= 36;
   ascii = false;
-  if ((s[0] & 0xF0) == 0xE0) {
-    if (const uint32_t taken = ThreeByteRun<Neon>(s, o)) return taken;
-  }
   const uint8x16_t v = vld1q_u8(s);
   const uint64_t high = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(v)));
   if (!high) {
-    Widen(v, o);
+    Widen4(v, spread, o);
     o += 16;
     ascii = true;
     return 16;
   }
   if (!NibbleMask(vcgeq_u8(v, vdupq_n_u8(0xE0)))) return TwoByteRun(s, room, v, o);
+  if ((s[0] & 0xF0) == 0xE0) {
+    if (const uint32_t taken = ThreeByteRun<Neon>(s, o)) return taken;
+  }
   // Characters of three and four bytes among ASCII (punctuation, emoji
   // between words): the ASCII before and after them widened, the
   // characters decoded one by one up to the next ASCII byte.
   const uint32_t prefix = static_cast<uint32_t>(__builtin_ctzll(high)) / 4;
   if (roomy) {
-    Widen(v, o);
+    Widen4(v, spread, o);
     Unit *w = o + prefix;
     uint32_t at = prefix;
     do {
@@ -230,7 +230,7 @@ ZKV_BLOCK_STEP uint32_t Step16(const unsigned char *s, uint32_t room, Unit *&o, 
       at += length;
     } while (at < 16 && s[at] >= 0x80);
     if (at < 16) {
-      Widen(vld1q_u8(s + at), w);
+      Widen4(vld1q_u8(s + at), spread, w);
       const uint64_t after = high >> (4 * at);
       const uint32_t run = after ? static_cast<uint32_t>(__builtin_ctzll(after)) / 4 : 16 - at;
       w += run;
@@ -240,7 +240,7 @@ ZKV_BLOCK_STEP uint32_t Step16(const unsigned char *s, uint32_t room, Unit *&o, 
     return at;
   }
   if (prefix) {
-    Widen(v, o);
+    Widen4(v, spread, o);
     o += prefix;
     return prefix;
   }
@@ -270,16 +270,16 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
   Unit *o = out;
   const unsigned char *p = s;
   bool bad = false;
+  // Made once a call; the empty asm hides that they are constants, so
+  // that the loop keeps them in registers instead of loading them anew.
+  Spread spread = {{0, 0x80, 0x80, 0x80, 1, 0x80, 0x80, 0x80, 2, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80},
+                   {4, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80},
+                   {8, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80},
+                   {12, 0x80, 0x80, 0x80, 13, 0x80, 0x80, 0x80, 14, 0x80, 0x80, 0x80, 15, 0x80, 0x80, 0x80}};
+  asm("" : "+w"(spread.c0), "+w"(spread.c1), "+w"(spread.c2), "+w"(spread.c3));
   if (n >= 64 + 19) {
     // Sixty-four bytes, and the nineteen a block after them may read.
     const unsigned char *const last = s + (n - (64 + 19));
-    // Made once a call; the empty asm hides that they are constants, so
-    // that the loop keeps them in registers instead of loading them anew.
-    Spread spread = {{0, 0x80, 0x80, 0x80, 1, 0x80, 0x80, 0x80, 2, 0x80, 0x80, 0x80, 3, 0x80, 0x80, 0x80},
-                     {4, 0x80, 0x80, 0x80, 5, 0x80, 0x80, 0x80, 6, 0x80, 0x80, 0x80, 7, 0x80, 0x80, 0x80},
-                     {8, 0x80, 0x80, 0x80, 9, 0x80, 0x80, 0x80, 10, 0x80, 0x80, 0x80, 11, 0x80, 0x80, 0x80},
-                     {12, 0x80, 0x80, 0x80, 13, 0x80, 0x80, 0x80, 14, 0x80, 0x80, 0x80, 15, 0x80, 0x80, 0x80}};
-    asm("" : "+w"(spread.c0), "+w"(spread.c1), "+w"(spread.c2), "+w"(spread.c3));
     while (p <= last) {
       // Four loads, not one of four registers: GCC moves such a group
       // through the stack.
@@ -294,10 +294,26 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
         o += 64;
         continue;
       }
-      // Blocks of sixteen until one is ASCII again.
+      // The quarters of ASCII before the first other byte, widened from
+      // the loaded vectors; then blocks of sixteen until ASCII is back.
+      if (!NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q0)))) {
+        Widen4(q0, spread, o);
+        p += 16;
+        o += 16;
+        if (!NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q1)))) {
+          Widen4(q1, spread, o);
+          p += 16;
+          o += 16;
+          if (!NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q2)))) {
+            Widen4(q2, spread, o);
+            p += 16;
+            o += 16;
+          }
+        }
+      }
       bool ascii;
       do {
-        const uint32_t taken = Step16(p, static_cast<uint32_t>(last - p) + 64 + 19, o, ascii);
+        const uint32_t taken = Step16(p, static_cast<uint32_t>(last - p) + 64 + 19, spread, o, ascii);
         if (!taken) {
           bad = true;
           break;
@@ -310,7 +326,7 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
   uint32_t i = static_cast<uint32_t>(p - s);
   while (!bad && n - i >= 19) {
     bool ascii;
-    const uint32_t taken = Step16(s + i, n - i, o, ascii);
+    const uint32_t taken = Step16(s + i, n - i, spread, o, ascii);
     if (!taken) break;
     i += taken;
   }
