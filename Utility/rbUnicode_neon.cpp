@@ -111,10 +111,12 @@ ZKV_BLOCK_STEP uint32_t TwoByteBlock(const unsigned char *s, uint8x16_t v, Unit 
   const uint8x16_t afterLead = vextq_u8(vdupq_n_u8(0), lead, 15);
   const uint8x16_t bad = vornq_u8(veorq_u8(cont, afterLead), vorrq_u8(below, lead));
   if (NibbleMask(bad)) return 0;
-  const uint32_t leadLast = s[15] >= 0xC0;
-  // Each lead with the byte after it; ASCII as itself.
+  const uint32_t leadLast = vgetq_lane_u8(lead, 15) & 1;
+  // Each lead with the byte after it; ASCII as itself. A lead's top bits
+  // are (lead - C0) >> 2, and the subtraction saturates to zero for the
+  // other bytes.
   const uint8x16_t low = vbslq_u8(lead, vsliq_n_u8(v1, v, 6), v);
-  const uint8x16_t high = vandq_u8(vandq_u8(vshrq_n_u8(v, 2), vdupq_n_u8(0x07)), lead);
+  const uint8x16_t high = vshrq_n_u8(vqsubq_u8(v, vdupq_n_u8(0xC0)), 2);
   const uint16x8_t units0 = vreinterpretq_u16_u8(vzip1q_u8(low, high));
   const uint16x8_t units1 = vreinterpretq_u16_u8(vzip2q_u8(low, high));
   const unsigned starts = static_cast<unsigned>(BitMask(vmvnq_u8(cont))) ^ (leadLast << 15);
