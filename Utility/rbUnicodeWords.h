@@ -36,6 +36,12 @@ inline bool AnyHigh16(const unsigned char *s) {
   return ((v[0] | v[1]) & kHighBits) != 0;
 }
 
+// Any byte of the sixty-four at s at or above 0x80.
+inline bool AnyHigh64(const unsigned char *s) {
+  const Words2 v = (LoadWords(s) | LoadWords(s + 16)) | (LoadWords(s + 32) | LoadWords(s + 48));
+  return ((v[0] | v[1]) & kHighBits) != 0;
+}
+
 // Byte k of the first set high bit of a mask of kHighBits.
 inline uint32_t FirstHighByte(uint64_t mask) {
   return static_cast<uint32_t>(kLittleEndian ? __builtin_ctzll(mask) : __builtin_clzll(mask)) / 8;

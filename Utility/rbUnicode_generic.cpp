@@ -190,6 +190,12 @@ DecodeResult DecodeFast(const unsigned char *s, uint32_t n, Unit *out) {
           Widen16(s + i, o);
           i += 16;
           o += 16;
+          // Then sixty-four bytes a test while they last.
+          while (n - i >= 64 && !AnyHigh64(s + i)) {
+            for (int k = 0; k < 4; ++k) Widen16(s + i + 16 * k, o + 16 * k);
+            i += 64;
+            o += 64;
+          }
         } while (n - i >= 16 && !AnyHigh16(s + i));
         continue;
       }
