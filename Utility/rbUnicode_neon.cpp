@@ -281,7 +281,7 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
   asm("" : "+w"(spread.c0), "+w"(spread.c1), "+w"(spread.c2), "+w"(spread.c3));
   if (n >= 64 + 19) {
     // Sixty-four bytes, and the nineteen a block after them may read.
-    const unsigned char *const last = s + (n - (64 + 19));
+    const unsigned char *const last = s + (n - (64 + 19)), *const end = s + n;
     while (p <= last) {
       // Four loads, not one of four registers: GCC moves such a group
       // through the stack.
@@ -296,26 +296,50 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
         o += 64;
         continue;
       }
-      // The quarters of ASCII before the first other byte, widened from
-      // the loaded vectors; then blocks of sixteen until ASCII is back.
-      if (!NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q0)))) {
+      // The ASCII before the first other byte, widened from the loaded
+      // vectors. A character with ASCII after it (English) is decoded by
+      // itself, and the sixty-four-byte steps go on after it; otherwise
+      // blocks of sixteen follow until ASCII is back.
+      uint8x16_t first = q0;
+      uint32_t base = 0;
+      uint64_t high = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q0)));
+      if (!high) {
         Widen4(q0, spread, o);
-        p += 16;
-        o += 16;
-        if (!NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q1)))) {
-          Widen4(q1, spread, o);
-          p += 16;
-          o += 16;
-          if (!NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q2)))) {
-            Widen4(q2, spread, o);
-            p += 16;
-            o += 16;
+        first = q1;
+        base = 16;
+        high = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q1)));
+        if (!high) {
+          Widen4(q1, spread, o + 16);
+          first = q2;
+          base = 32;
+          high = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q2)));
+          if (!high) {
+            Widen4(q2, spread, o + 32);
+            first = q3;
+            base = 48;
+            high = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q3)));
           }
         }
       }
+      Widen4(first, spread, o + base);
+      const uint32_t at = base + static_cast<uint32_t>(__builtin_ctzll(high)) / 4;
+      p += at;
+      o += at;
+      uint32_t word;
+      memcpy(&word, p, sizeof word);
+      const unsigned lead = word & 0xFF;
+      if (p[2 + (lead >= 0xE0) + (lead >= 0xF0)] < 0x80) {
+        const uint32_t length = SequenceUnits(word, o);
+        if (!length) {
+          bad = true;  // ill-formed, or a bad lead
+          break;
+        }
+        p += length;
+        continue;
+      }
       bool ascii;
       do {
-        const uint32_t taken = Step16(p, static_cast<uint32_t>(last - p) + 64 + 19, spread, o, ascii);
+        const uint32_t taken = Step16(p, static_cast<uint32_t>(end - p), spread, o, ascii);
         if (!taken) {
           bad = true;
           break;
