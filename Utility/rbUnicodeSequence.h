@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "rbUnicodeResult.h"
+
 namespace rbunicode::sequence {
 
 // Sequence length by lead byte, as the decoder counts it (5 and 6 are
@@ -66,6 +68,54 @@ inline uint16_t *AppendUTF16(uint32_t c, uint16_t *out) {
 inline wchar_t *AppendUTF32(uint32_t c, wchar_t *out) {
   *out++ = static_cast<wchar_t>(c);
   return out;
+}
+
+// A sequence of two to four bytes decoded from one 32-bit little-endian
+// load of it (four bytes readable), validated as the plain decoder does:
+// the lead's and the continuation bytes' fixed bits, then the code point's
+// range (overlong forms, surrogates, above U+10FFFF). Writes its units and
+// answers its length, 0 when it is ill-formed.
+inline uint32_t SequenceUnits(uint32_t word, uint16_t *&o) {
+  const unsigned lead = word & 0xFF;
+  if (lead < 0xE0) {
+    const uint32_t c = ((word & 0x1F) << 6) | ((word >> 8) & 0x3F);
+    if ((word & 0xC0E0) != 0x80C0 || c < 0x80) return 0;
+    *o++ = static_cast<uint16_t>(c);
+    return 2;
+  }
+  if (lead < 0xF0) {
+    const uint32_t c = ((word & 0x0F) << 12) | ((word >> 2) & 0xFC0) | ((word >> 16) & 0x3F);
+    if ((word & 0xC0C0F0) != 0x8080E0 || c < 0x800 || c - 0xD800 < 0x800) return 0;
+    *o = static_cast<uint16_t>(c);
+    o += !(c == kByteOrderMark || c == kSwappedMark16);
+    return 3;
+  }
+  const uint32_t c = ((word & 0x07) << 18) | ((word & 0x3F00) << 4) | ((word >> 10) & 0xFC0) | ((word >> 24) & 0x3F);
+  if ((word & 0xC0C0C0F8) != 0x808080F0 || c - 0x10000 > 0xFFFFF) return 0;
+  o[0] = static_cast<uint16_t>(0xD7C0 + (c >> 10));
+  o[1] = static_cast<uint16_t>(0xDC00 | (c & 0x3FF));
+  o += 2;
+  return 4;
+}
+inline uint32_t SequenceUnits(uint32_t word, wchar_t *&o) {
+  const unsigned lead = word & 0xFF;
+  if (lead < 0xE0) {
+    const uint32_t c = ((word & 0x1F) << 6) | ((word >> 8) & 0x3F);
+    if ((word & 0xC0E0) != 0x80C0 || c < 0x80) return 0;
+    *o++ = static_cast<wchar_t>(c);
+    return 2;
+  }
+  if (lead < 0xF0) {
+    const uint32_t c = ((word & 0x0F) << 12) | ((word >> 2) & 0xFC0) | ((word >> 16) & 0x3F);
+    if ((word & 0xC0C0F0) != 0x8080E0 || c < 0x800 || c - 0xD800 < 0x800) return 0;
+    *o = static_cast<wchar_t>(c);
+    o += !(c == kByteOrderMark || c == kSwappedMark16);
+    return 3;
+  }
+  const uint32_t c = ((word & 0x07) << 18) | ((word & 0x3F00) << 4) | ((word >> 10) & 0xFC0) | ((word >> 24) & 0x3F);
+  if ((word & 0xC0C0C0F8) != 0x808080F0 || c - 0x10000 > 0xFFFFF) return 0;
+  *o++ = static_cast<wchar_t>(c);
+  return 4;
 }
 
 }  // namespace rbunicode::sequence

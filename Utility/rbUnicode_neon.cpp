@@ -11,6 +11,7 @@
 #if defined(__aarch64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 #include <arm_neon.h>
 
+#include "rbUnicodeSequence.h"
 #include "rbUnicodeShuffle.h"
 
 namespace {
@@ -129,54 +130,6 @@ ZKV_BLOCK_STEP uint32_t TwoByteBlock(const unsigned char *s, uint8x16_t v, Unit 
 // (English, French, emoji between words): the ASCII widened, the one
 // character decoded on its own ---
 
-// The sequence at s (four readable) decoded from one 32-bit load, its
-// validation the plain decoder's: the lead's and the continuation bytes'
-// fixed bits, then the code point's range (overlong forms, surrogates,
-// above U+10FFFF). Writes its units and answers its length, 0 when it is
-// ill-formed.
-inline uint32_t SequenceUnits(uint32_t word, uint16_t *&o) {
-  const unsigned lead = word & 0xFF;
-  if (lead < 0xE0) {
-    const uint32_t c = ((word & 0x1F) << 6) | ((word >> 8) & 0x3F);
-    if ((word & 0xC0E0) != 0x80C0 || c < 0x80) return 0;
-    *o++ = static_cast<uint16_t>(c);
-    return 2;
-  }
-  if (lead < 0xF0) {
-    const uint32_t c = ((word & 0x0F) << 12) | ((word >> 2) & 0xFC0) | ((word >> 16) & 0x3F);
-    if ((word & 0xC0C0F0) != 0x8080E0 || c < 0x800 || c - 0xD800 < 0x800) return 0;
-    *o = static_cast<uint16_t>(c);
-    o += !(c == rbunicode::kByteOrderMark || c == rbunicode::kSwappedMark16);
-    return 3;
-  }
-  const uint32_t c = ((word & 0x07) << 18) | ((word & 0x3F00) << 4) | ((word >> 10) & 0xFC0) | ((word >> 24) & 0x3F);
-  if ((word & 0xC0C0C0F8) != 0x808080F0 || c - 0x10000 > 0xFFFFF) return 0;
-  o[0] = static_cast<uint16_t>(0xD7C0 + (c >> 10));
-  o[1] = static_cast<uint16_t>(0xDC00 | (c & 0x3FF));
-  o += 2;
-  return 4;
-}
-inline uint32_t SequenceUnits(uint32_t word, wchar_t *&o) {
-  const unsigned lead = word & 0xFF;
-  if (lead < 0xE0) {
-    const uint32_t c = ((word & 0x1F) << 6) | ((word >> 8) & 0x3F);
-    if ((word & 0xC0E0) != 0x80C0 || c < 0x80) return 0;
-    *o++ = static_cast<wchar_t>(c);
-    return 2;
-  }
-  if (lead < 0xF0) {
-    const uint32_t c = ((word & 0x0F) << 12) | ((word >> 2) & 0xFC0) | ((word >> 16) & 0x3F);
-    if ((word & 0xC0C0F0) != 0x8080E0 || c < 0x800 || c - 0xD800 < 0x800) return 0;
-    *o = static_cast<wchar_t>(c);
-    o += !(c == rbunicode::kByteOrderMark || c == rbunicode::kSwappedMark16);
-    return 3;
-  }
-  const uint32_t c = ((word & 0x07) << 18) | ((word & 0x3F00) << 4) | ((word >> 10) & 0xFC0) | ((word >> 24) & 0x3F);
-  if ((word & 0xC0C0C0F8) != 0x808080F0 || c - 0x10000 > 0xFFFFF) return 0;
-  *o++ = static_cast<wchar_t>(c);
-  return 4;
-}
-
 // Blocks of ASCII and two-byte characters one after the other, from the
 // block v at s (room bytes readable): the bytes taken, 0 when the first
 // block has a bad sequence. Stops before a block of ASCII or of longer
@@ -227,7 +180,7 @@ ZKV_BLOCK_STEP uint32_t Step16(const unsigned char *s, uint32_t room, const Spre
     do {
       uint32_t word;
       memcpy(&word, s + at, sizeof word);
-      const uint32_t length = SequenceUnits(word, w);
+      const uint32_t length = rbunicode::sequence::SequenceUnits(word, w);
       if (!length) return 0;  // ill-formed, or a bad lead
       at += length;
     } while (at < 16 && s[at] >= 0x80);
@@ -329,7 +282,7 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
       memcpy(&word, p, sizeof word);
       const unsigned lead = word & 0xFF;
       if (p[2 + (lead >= 0xE0) + (lead >= 0xF0)] < 0x80) {
-        const uint32_t length = SequenceUnits(word, o);
+        const uint32_t length = rbunicode::sequence::SequenceUnits(word, o);
         if (!length) {
           bad = true;  // ill-formed, or a bad lead
           break;
