@@ -1,11 +1,12 @@
 // The NEON decoder: NEON is part of every aarch64 processor, so the aarch64
 // build uses it without a check. Sixty-four bytes a step while the text is
-// ASCII (one across-vector reduction a step, widened by interleaving
-// stores), sixteen-byte blocks otherwise: blocks of ASCII and two-byte
-// characters by a path of their own, runs of three-byte characters five at
-// a time, any other block by the shuffle decoder of rbUnicodeShuffle.h.
-// Byte masks come from pairwise adds (ADDP), never from across-vector sums,
-// which take several cycles each on the common cores.
+// ASCII, a character among ASCII decoded by itself, sixteen-byte blocks
+// otherwise: blocks of ASCII and two-byte characters by a path of their
+// own, runs of longer characters among ASCII one by one, runs of
+// three-byte characters five at a time, any other block by the shuffle
+// decoder of rbUnicodeShuffle.h. Byte masks come from narrowing shifts
+// (SHRN) and pairwise adds (ADDP), never from across-vector reductions
+// (ADDV, UMAXV), which take several cycles each on the common cores.
 #include "rbUnicodeKernels.h"
 
 #if defined(__aarch64__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -240,7 +241,7 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
       // through the stack.
       const uint8x16_t q0 = vld1q_u8(p), q1 = vld1q_u8(p + 16), q2 = vld1q_u8(p + 32), q3 = vld1q_u8(p + 48);
       const uint8x16_t any = vorrq_u8(vorrq_u8(q0, q1), vorrq_u8(q2, q3));
-      if (vmaxvq_u8(any) < 0x80) {
+      if (!NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(any)))) {
         Widen4(q0, spread, o);
         Widen4(q1, spread, o + 16);
         Widen4(q2, spread, o + 32);
