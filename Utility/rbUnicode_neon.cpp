@@ -36,9 +36,9 @@ inline uint64_t NibbleMask(uint8x16_t m) {
   return vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(m), 4)), 0);
 }
 
+// What the shuffle decoder's blocks need of NEON (rbUnicodeShuffle.h).
 struct Neon : SixteenByteBlocks {
   static uint64_t Mask(V m) { return BitMask(reinterpret_cast<uint8x16_t>(m)); }
-  static bool AnyHigh(V v) { return NibbleMask(vcltzq_s8(reinterpret_cast<int8x16_t>(v))) != 0; }
   static Bytes16 Shuffle16(Bytes16 v, Bytes16 control) {
     return reinterpret_cast<Bytes16>(vqtbl1q_u8(reinterpret_cast<uint8x16_t>(v), reinterpret_cast<uint8x16_t>(control)));
   }
@@ -126,10 +126,6 @@ ZKV_BLOCK_STEP uint32_t TwoByteBlock(const unsigned char *s, uint8x16_t v, Unit 
   o = CompactUnits(units1, starts >> 8, o);
   return 16 - leadLast;
 }
-
-// --- Text of ASCII with a character of another kind now and then
-// (English, French, emoji between words): the ASCII widened, the one
-// character decoded on its own ---
 
 // Blocks of ASCII and two-byte characters one after the other, from the
 // block v at s (room bytes readable): the bytes taken, 0 when the first
