@@ -70,6 +70,12 @@ inline wchar_t *AppendUTF32(uint32_t c, wchar_t *out) {
   return out;
 }
 
+// A two-byte sequence at the start of a 32-bit little-endian load: a lead
+// C2 to DF and a continuation byte. With the lead's byte and the second
+// byte's top bits kept, less 0x80C2, any other pair wraps or lands at 0x1E
+// or above.
+inline bool IsTwoByteWord(uint32_t word) { return (word & 0xC0FF) - 0x80C2u < 0x1Eu; }
+
 // A sequence of two to four bytes decoded from one 32-bit little-endian
 // load of it (four bytes readable), validated as the plain decoder does:
 // the lead's and the continuation bytes' fixed bits, then the code point's
@@ -78,9 +84,8 @@ inline wchar_t *AppendUTF32(uint32_t c, wchar_t *out) {
 inline uint32_t SequenceUnits(uint32_t word, uint16_t *&o) {
   const unsigned lead = word & 0xFF;
   if (lead < 0xE0) {
-    const uint32_t c = ((word & 0x1F) << 6) | ((word >> 8) & 0x3F);
-    if ((word & 0xC0E0) != 0x80C0 || c < 0x80) return 0;
-    *o++ = static_cast<uint16_t>(c);
+    if (!IsTwoByteWord(word)) return 0;
+    *o++ = static_cast<uint16_t>(((word & 0x1F) << 6) | ((word >> 8) & 0x3F));
     return 2;
   }
   if (lead < 0xF0) {
@@ -100,9 +105,8 @@ inline uint32_t SequenceUnits(uint32_t word, uint16_t *&o) {
 inline uint32_t SequenceUnits(uint32_t word, wchar_t *&o) {
   const unsigned lead = word & 0xFF;
   if (lead < 0xE0) {
-    const uint32_t c = ((word & 0x1F) << 6) | ((word >> 8) & 0x3F);
-    if ((word & 0xC0E0) != 0x80C0 || c < 0x80) return 0;
-    *o++ = static_cast<wchar_t>(c);
+    if (!IsTwoByteWord(word)) return 0;
+    *o++ = static_cast<wchar_t>(((word & 0x1F) << 6) | ((word >> 8) & 0x3F));
     return 2;
   }
   if (lead < 0xF0) {

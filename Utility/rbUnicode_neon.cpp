@@ -247,9 +247,9 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
         continue;
       }
       // The ASCII before the first other byte, widened from the loaded
-      // vectors. A character with ASCII after it (English) is decoded by
-      // itself, and the sixty-four-byte steps go on after it; otherwise
-      // blocks of sixteen follow until ASCII is back.
+      // vectors. Characters with ASCII after them (English, French) are
+      // decoded one by one; a character with another after it (Cyrillic,
+      // CJK, emoji groups) starts blocks of sixteen until ASCII is back.
       uint8x16_t first = q0;
       uint32_t base = 0;
       uint64_t high = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q0)));
@@ -275,18 +275,38 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
       const uint32_t at = base + static_cast<uint32_t>(__builtin_ctzll(high)) / 4;
       p += at;
       o += at;
-      uint32_t word;
-      memcpy(&word, p, sizeof word);
-      const unsigned lead = word & 0xFF;
-      if (p[2 + (lead >= 0xE0) + (lead >= 0xF0)] < 0x80) {
-        const uint32_t length = rbunicode::sequence::SequenceUnits(word, o);
-        if (!length) {
+      // Characters one by one while each has ASCII after it, the ASCII
+      // between them widened sixteen bytes at a time.
+      bool steps = false;
+      for (;;) {
+        uint32_t word;
+        memcpy(&word, p, sizeof word);
+        const unsigned lead = word & 0xFF;
+        const uint32_t length = 2 + (lead >= 0xE0) + (lead >= 0xF0);  // as SequenceUnits counts
+        if (p[length] >= 0x80) {
+          steps = true;
+          break;
+        }
+        if (!rbunicode::sequence::SequenceUnits(word, o)) {
           bad = true;  // ill-formed, or a bad lead
           break;
         }
         p += length;
-        continue;
+        if (p > last) break;
+        const uint8x16_t v = vld1q_u8(p);
+        const uint64_t next = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(v)));
+        Widen4(v, spread, o);
+        if (!next) {
+          p += 16;
+          o += 16;
+          break;
+        }
+        const uint32_t run = static_cast<uint32_t>(__builtin_ctzll(next)) / 4;
+        p += run;
+        o += run;
       }
+      if (bad) break;
+      if (!steps) continue;
       bool ascii;
       do {
         const uint32_t taken = Step16(p, static_cast<uint32_t>(end - p), spread, o, ascii);
