@@ -12,7 +12,7 @@ PLUGINS_DIR ?=
 # commit writes the same bytes.
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 
-.PHONY: all help deps deps-run bench-deps bench run check package test-package install help-preview \
+.PHONY: all help deps deps-run bench-deps bench bench-arm-deps bench-arm run check package test-package install help-preview \
   $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS)) clean
 
 all: build-native
@@ -35,6 +35,7 @@ help:
 	@echo "  make test-fuzz      every fuzz target about 30 s (clang), make fuzz for FUZZ_SECONDS each"
 	@echo "  make build-tsan, make test-tsan   the ThreadSanitizer tree"
 	@echo "  make bench          the benchmarks (installs Google Benchmark and ICU)"
+	@echo "  make bench-arm      aarch64 instructions per byte of every decoder kernel, counted under qemu"
 	@echo "  make deps           install the Debian packages make check needs (make run installs fewer)"
 	@echo "  make clean          remove the build trees, the package and the debug files"
 	@echo "Variables:"
@@ -158,6 +159,21 @@ bench: bench-deps
 	cmake --build --preset bench -j $(JOBS)
 	build/bench/zkv-bench
 
+# Instruction counts need no processor of the kind: qemu-user counts every
+# executed guest instruction through a TCG plug-in built for this machine.
+bench-arm-deps:
+	@bash cmake/install-deps.sh bench-arm
+
+build/bench-arm/InsnCount.so: bench/qemu/InsnCount.c
+	mkdir -p build/bench-arm
+	cc -O2 -Wall -Wextra -shared -fPIC -o $@ $<
+
+bench-arm: bench-arm-deps
+	cmake --preset bench-arm >/dev/null
+	cmake --build --preset bench-arm -j $(JOBS)
+	$(MAKE) --no-print-directory build/bench-arm/InsnCount.so
+	python3 bench/qemu/count.py --program build/bench-arm/zkv-count --plugin build/bench-arm/InsnCount.so --jobs $(JOBS)
+
 clean:
-	rm -rf $(addprefix build/,$(PRESETS) fuzz tsan bench debug package-test help-preview) $(PACKAGE) \
+	rm -rf $(addprefix build/,$(PRESETS) fuzz tsan bench bench-arm debug package-test help-preview) $(PACKAGE) \
 	  build/help-preview.png build/help-preview-dark.png
