@@ -12,7 +12,7 @@ PLUGINS_DIR ?=
 # commit writes the same bytes.
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 
-.PHONY: all help deps deps-run bench-deps bench run check package test-package install \
+.PHONY: all help deps deps-run bench-deps bench bench-arm-deps bench-arm run check package test-package install help-preview \
   $(addprefix build-,$(PRESETS)) $(addprefix test-,$(PRESETS)) clean
 
 all: build-native
@@ -28,11 +28,14 @@ help:
 	@echo "  make test-package   write the package twice (other umask, time zone and time) and compare;"
 	@echo "                      try make install on a missing and on a real folder"
 	@echo "  make install        the package into PLUGINS_DIR (the Plugins folder next to the IDE)"
+	@echo "  make help-preview   write the IDE help page (build/help-preview/index.html) and draw it with"
+	@echo "                      headless Chromium into build/help-preview.png and, dark, build/help-preview-dark.png"
 	@echo "  make build-TREE     configure and build one tree (TREE: $(PRESETS))"
 	@echo "  make test-TREE      build one tree and run its tests"
 	@echo "  make test-fuzz      every fuzz target about 30 s (clang), make fuzz for FUZZ_SECONDS each"
 	@echo "  make build-tsan, make test-tsan   the ThreadSanitizer tree"
 	@echo "  make bench          the benchmarks (installs Google Benchmark and ICU)"
+	@echo "  make bench-arm      aarch64 instructions per byte of every decoder kernel, counted under qemu"
 	@echo "  make deps           install the Debian packages make check needs (make run installs fewer)"
 	@echo "  make clean          remove the build trees, the package and the debug files"
 	@echo "Variables:"
@@ -64,6 +67,19 @@ run: deps-run
 	build/native/plugin-host build/native/$(PLUGIN)
 
 check: $(addprefix test-,$(PRESETS)) package test-package test-fuzz test-tsan
+
+# The help page as the package writes it, drawn for a person to read: the
+# whole page light, its first screen dark. Installs Chromium when missing.
+help-preview: deps-run
+	@bash cmake/install-deps.sh preview
+	@if [ -f build/native/CMakeCache.txt ]; then cmake --preset native >/dev/null; \
+	else cmake --preset native -DZKV_TESTS=OFF >/dev/null; fi
+	cmake --build --preset native -j $(JOBS) --target zkv_shared plugin-host
+	cmake -DPLUGIN_HOST=build/native/plugin-host -DPLUGIN=build/native/$(PLUGIN) \
+	  -DDESCRIPTIONS=Plugins/MacOSX/Descriptions.json -DWORK=build/help-preview -DPAGE=build/help-preview/index.html \
+	  -P cmake/HelpPage.cmake
+	bash cmake/help-preview.sh build/help-preview/index.html build/help-preview.png
+	bash cmake/help-preview.sh build/help-preview/index.html build/help-preview-dark.png 1100 2400 dark
 
 # The fuzz targets under libFuzzer need clang; without it the other trees
 # still replay every seed corpus. `make check` runs each target about 30 s,
@@ -143,5 +159,21 @@ bench: bench-deps
 	cmake --build --preset bench -j $(JOBS)
 	build/bench/zkv-bench
 
+# Instruction counts need no processor of the kind: qemu-user counts every
+# executed guest instruction through a TCG plug-in built for this machine.
+bench-arm-deps:
+	@bash cmake/install-deps.sh bench-arm
+
+build/bench-arm/InsnCount.so: bench/qemu/InsnCount.c
+	mkdir -p build/bench-arm
+	cc -O2 -Wall -Wextra -shared -fPIC -o $@ $<
+
+bench-arm: bench-arm-deps
+	cmake --preset bench-arm >/dev/null
+	cmake --build --preset bench-arm -j $(JOBS)
+	$(MAKE) --no-print-directory build/bench-arm/InsnCount.so
+	python3 bench/qemu/count.py --program build/bench-arm/zkv-count --plugin build/bench-arm/InsnCount.so --jobs $(JOBS)
+
 clean:
-	rm -rf $(addprefix build/,$(PRESETS) fuzz tsan bench debug package-test) $(PACKAGE)
+	rm -rf $(addprefix build/,$(PRESETS) fuzz tsan bench bench-arm debug package-test help-preview) $(PACKAGE) \
+	  build/help-preview.png build/help-preview-dark.png

@@ -11,6 +11,8 @@
 
 #include "HostEntries.h"
 #include "HostState.h"
+#include "REALarrayEntries.h"
+#include "REALhostVersions.h"
 
 // The typed entries the SDK's glue asks for beyond the library's own list,
 // in its shape: X(A, op, Type, V, HostV).
@@ -37,10 +39,10 @@ constexpr int64_t kMaxElements = int64_t(1) << 28;
 
 size_t widthOf(int32_t type) {
   switch (type) {
-    case kTypeUInt8: case kTypeInt8: case kTypeBoolean: return 1;
-    case kTypeUInt16: case kTypeInt16: return 2;
-    case kTypeInt32: case kTypeSingle: case kTypeUInt32: return 4;
-    case kTypeDouble: case kTypeString: case kTypeObject: case kTypeUInt64: case kTypeInt64: case kTypeText: return 8;
+    case kTypeUInt8: case kTypeSInt8: case kTypeBoolean: return 1;
+    case kTypeUInt16: case kTypeSInt16: return 2;
+    case kTypeSInt32: case kTypeFloat32: case kTypeUInt32: return 4;
+    case kTypeFloat64: case kTypeString: case kTypeObject: case kTypeUInt64: case kTypeSInt64: case kTypeText: return 8;
     default: return 0;
   }
 }
@@ -228,20 +230,20 @@ void insertHandle(const char *entry, const void *a, int64_t index, void *value, 
 // The element types each typed entry accepts. The library's Boolean setter
 // goes through the Int8 setter; Currency and Color read 64-bit and 32-bit
 // integer storage.
-const std::initializer_list<int32_t> kStorageInteger = {kTypeInt64};
-const std::initializer_list<int32_t> kStorageInt8 = {kTypeInt8, kTypeBoolean};
+const std::initializer_list<int32_t> kStorageInteger = {kTypeSInt64};
+const std::initializer_list<int32_t> kStorageInt8 = {kTypeSInt8, kTypeBoolean};
 const std::initializer_list<int32_t> kStorageUInt8 = {kTypeUInt8};
-const std::initializer_list<int32_t> kStorageInt16 = {kTypeInt16};
+const std::initializer_list<int32_t> kStorageInt16 = {kTypeSInt16};
 const std::initializer_list<int32_t> kStorageUInt16 = {kTypeUInt16};
-const std::initializer_list<int32_t> kStorageInt32 = {kTypeInt32};
+const std::initializer_list<int32_t> kStorageInt32 = {kTypeSInt32};
 const std::initializer_list<int32_t> kStorageUInt32 = {kTypeUInt32};
-const std::initializer_list<int32_t> kStorageInt64 = {kTypeInt64};
+const std::initializer_list<int32_t> kStorageInt64 = {kTypeSInt64};
 const std::initializer_list<int32_t> kStorageUInt64 = {kTypeUInt64};
 const std::initializer_list<int32_t> kStorageBoolean = {kTypeBoolean};
-const std::initializer_list<int32_t> kStorageSingle = {kTypeSingle};
-const std::initializer_list<int32_t> kStorageDouble = {kTypeDouble};
-const std::initializer_list<int32_t> kStorageCurrency = {kTypeInt64, kTypeUInt64};
-const std::initializer_list<int32_t> kStorageColor = {kTypeUInt32, kTypeInt32};
+const std::initializer_list<int32_t> kStorageSingle = {kTypeFloat32};
+const std::initializer_list<int32_t> kStorageDouble = {kTypeFloat64};
+const std::initializer_list<int32_t> kStorageCurrency = {kTypeSInt64, kTypeUInt64};
+const std::initializer_list<int32_t> kStorageColor = {kTypeUInt32, kTypeSInt32};
 const std::initializer_list<int32_t> kStorageString = {kTypeString};
 const std::initializer_list<int32_t> kStorageObject = {kTypeObject, kTypeText};
 const std::initializer_list<int32_t> kStorageUInteger = {kTypeUInt64};
@@ -331,8 +333,8 @@ RBInteger RuntimeUBound(void *a) {
   return guarded("RuntimeUBound", int64_t(-1), [&]() -> int64_t {
     countCall("RuntimeUBound");
     ObjectRec *rec = arrayOf(a, "RuntimeUBound",
-                             {kTypeInt32, kTypeSingle, kTypeDouble, kTypeString, kTypeObject, kTypeUInt8, kTypeInt8,
-                              kTypeUInt16, kTypeInt16, kTypeUInt32, kTypeUInt64, kTypeInt64, kTypeBoolean, kTypeText,
+                             {kTypeSInt32, kTypeFloat32, kTypeFloat64, kTypeString, kTypeObject, kTypeUInt8, kTypeSInt8,
+                              kTypeUInt16, kTypeSInt16, kTypeUInt32, kTypeUInt64, kTypeSInt64, kTypeBoolean, kTypeText,
                               kTypeStructure});
     if (!rec) return int64_t(-1);
     return state().arrayUBoundAnswer.value_or(rec->array->count - 1);

@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include "REALplugin.h"
+#include "REALtextEncodings.h"
 #include "UnicodeForms.h"
 
 namespace standin {

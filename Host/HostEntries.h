@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "EntryList.h"
+#include "REALhostEntries.h"
 #include "REALplugin.h"
 
 namespace standin {

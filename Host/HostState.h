@@ -21,6 +21,9 @@
 #include "EntryList.h"
 #include "StandinHost.h"
 
+// The class reference the SDK leaves incomplete is the host's to define.
+struct REALclassRefStruct {};
+
 namespace standin {
 
 // Object header: 48 bytes, reference count at 24, instance data at 48.

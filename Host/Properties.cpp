@@ -10,6 +10,7 @@
 #include "HostEntries.h"
 #include "HostState.h"
 #include "PropertyAccess.h"
+#include "REALaccessors.h"
 
 namespace standin {
 namespace {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "HostState.h"
+#include "REALaccessors.h"
+#include "REALhostVersions.h"
 #include "RecordReader.h"
 
 namespace standin {

@@ -7,6 +7,7 @@
 #include "HostEntries.h"
 #include "Events.h"
 #include "HostState.h"
+#include "REALhostVersions.h"
 #include "RecordReader.h"
 
 namespace standin {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "HostState.h"
+#include "REALaccessors.h"
 
 namespace standin {
 namespace {

@@ -11,15 +11,17 @@
 
 namespace {
 
-// The typed handles all point at the same host array object.
+// The typed handles all point at the same host array object, and the
+// element objects of the object-like arrays are objects to the host.
 template <typename To, typename From>
-To AsArray(From a) {
-  return reinterpret_cast<To>(a);
+To HandleCast(From h) {
+  return reinterpret_cast<To>(h);
 }
 
 // False (after the log line or the raise) for a nil array or an index
 // outside 0 to UBound.
-bool Reachable(REALarray a, int64_t index, const char *label) {
+template <typename H>
+bool Reachable(H a, int64_t index, const char *label) {
   if (!a) {
     if (getDebugging()) LogMessage(label, "Array is nil");
     return false;
@@ -57,20 +59,25 @@ void Lock(REALstring s) { REALLockString(s); }
 void Lock(REALobject o) { REALLockObject(o); }
 void Unlock(REALstring s) { REALUnlockString(s); }
 void Unlock(REALobject o) { REALUnlockObject(o); }
+// Dictionary, Date and DateTime elements are objects to the host.
+template <typename V>
+void Lock(V h) {
+  REALLockObject(HandleCast<REALobject>(h));
+}
 
 // Numbers: copied in place, or through the host's typed getter and setter.
 template <typename H, typename V>
 void GetNumber(H a, int64_t index, V *out, void (*hostGet)(REALarray, int64_t, V *)) {
   if (!Reachable(a, index, "REALGetArrayValue")) return;
   if (void *base = GetArrayBasePointer(a)) *out = Load<V>(base, index);
-  else hostGet(a, index, out);
+  else hostGet(AsArray(a), index, out);
 }
 
 template <typename H, typename V, typename HV>
 void SetNumber(H a, int64_t index, V value, void (*hostSet)(REALarray, int64_t, HV)) {
   if (!Reachable(a, index, "REALSetArrayValue")) return;
   if (void *base = GetArrayBasePointer(a)) Store<V>(base, index, value);
-  else hostSet(a, index, static_cast<HV>(value));
+  else hostSet(AsArray(a), index, static_cast<HV>(value));
 }
 
 // Handles read in place get a reference for the caller.
@@ -87,7 +94,7 @@ bool GetHandleInPlace(const void *base, int64_t index, V *out) {
 template <typename H, typename V>
 void GetHandle(H a, int64_t index, V *out, void (*hostGet)(REALarray, int64_t, V *)) {
   if (!Reachable(a, index, "REALGetArrayValue")) return;
-  if (!GetHandleInPlace(GetArrayBasePointer(a), index, out)) hostGet(a, index, out);
+  if (!GetHandleInPlace(GetArrayBasePointer(a), index, out)) hostGet(AsArray(a), index, out);
 }
 
 // The other object types: the host's Object getter fills a temporary.
@@ -96,8 +103,8 @@ void GetObjectLike(H a, int64_t index, V *out) {
   if (!Reachable(a, index, "REALGetArrayValue")) return;
   if (GetHandleInPlace(GetArrayBasePointer(a), index, out)) return;
   REALobject element = nullptr;
-  REALGetArrayValueObject(AsArray<REALarrayObject>(a), index, &element);
-  *out = static_cast<V>(element);
+  REALGetArrayValueObject(AsArray(a), index, &element);
+  *out = HandleCast<V>(element);
 }
 
 // In place: lock the new handle first, so that storing the handle a slot
@@ -105,8 +112,8 @@ void GetObjectLike(H a, int64_t index, V *out) {
 // the old one's destructor may run in the release and grow the array (the
 // storage moves) or write the slot itself. The host's setter does its own
 // reference keeping.
-template <typename H, typename V, typename HA, typename HV>
-void SetHandle(H a, int64_t index, V value, void (*hostSet)(HA, int64_t, HV)) {
+template <typename H, typename V, typename HV>
+void SetHandle(H a, int64_t index, V value, void (*hostSet)(REALarray, int64_t, HV)) {
   if (!Reachable(a, index, "REALSetArrayValue")) return;
   if (void *base = GetArrayBasePointer(a)) {
     if (value) Lock(value);
@@ -114,7 +121,7 @@ void SetHandle(H a, int64_t index, V value, void (*hostSet)(HA, int64_t, HV)) {
     Store<V>(base, index, value);
     if (old) Unlock(old);
   } else {
-    hostSet(AsArray<HA>(a), index, value);
+    hostSet(AsArray(a), index, value);
   }
 }
 
@@ -135,15 +142,15 @@ void Append(H a, V value) {
 // --- Every handle type ---
 
 #define ZKV_ARRAY_HANDLE_OVERLOADS(A, T)                                                  \
-  int64_t REALGetArrayUBound(REALarray##T a) { return a ? REALGetArrayUBound(REALarray(a)) : -1; } \
-  void *GetArrayBasePointer(REALarray##T a) { return GetArrayBasePointerInternal(a); }
+  int64_t REALGetArrayUBound(REALarray##T a) { return a ? REALGetArrayUBound(AsArray(a)) : -1; } \
+  void *GetArrayBasePointer(REALarray##T a) { return GetArrayBasePointerInternal(AsArray(a)); }
 ZKV_ARRAY_HANDLE_TYPES(ZKV_ARRAY_HANDLE_OVERLOADS, _)
 #undef ZKV_ARRAY_HANDLE_OVERLOADS
 
 // --- Create ---
 
 #define ZKV_ARRAY_CREATE_DEFINITION(A, name, T, code) \
-  REALarray##T REALCreateArray##name(int64_t upperBound) { return AsArray<REALarray##T>(REALCreateArray(code, upperBound)); }
+  REALarray##T REALCreateArray##name(int64_t upperBound) { return HandleCast<REALarray##T>(REALCreateArray(code, upperBound)); }
 ZKV_ARRAY_CREATE_MEMBERS(ZKV_ARRAY_CREATE_DEFINITION, _)
 #undef ZKV_ARRAY_CREATE_DEFINITION
 
@@ -168,7 +175,7 @@ void REALGetArrayValue(REALarrayBoolean a, int64_t index, int8_t *out) {
     return;
   }
   bool value = *out != 0;
-  REALGetArrayValueBoolean(a, index, &value);
+  REALGetArrayValueBoolean(AsArray(a), index, &value);
   *out = value;
 }
 
@@ -199,38 +206,46 @@ void REALSetArrayValue(REALarrayString a, int64_t i, REALstring v) { SetHandle(a
 void REALSetArrayValue(REALarrayObject a, int64_t i, REALobject v) { SetHandle(a, i, v, &REALSetArrayValueObject); }
 void REALSetArrayValue(REALarrayFolderitem a, int64_t i, REALfolderItem v) { SetHandle(a, i, v, &REALSetArrayValueObject); }
 // Dictionary, Date and DateTime are set as objects.
-void REALSetArrayValue(REALarrayDictionary a, int64_t i, REALdictionary v) { REALSetArrayValue(AsArray<REALarrayObject>(a), i, v); }
-void REALSetArrayValue(REALarrayDate a, int64_t i, REALdate v) { REALSetArrayValue(AsArray<REALarrayObject>(a), i, v); }
-void REALSetArrayValue(REALarrayDateTime a, int64_t i, REALdateTime v) { REALSetArrayValue(AsArray<REALarrayObject>(a), i, v); }
+void REALSetArrayValue(REALarrayDictionary a, int64_t i, REALdictionary v) {
+  REALSetArrayValue(HandleCast<REALarrayObject>(a), i, HandleCast<REALobject>(v));
+}
+void REALSetArrayValue(REALarrayDate a, int64_t i, REALdate v) {
+  REALSetArrayValue(HandleCast<REALarrayObject>(a), i, HandleCast<REALobject>(v));
+}
+void REALSetArrayValue(REALarrayDateTime a, int64_t i, REALdateTime v) {
+  REALSetArrayValue(HandleCast<REALarrayObject>(a), i, HandleCast<REALobject>(v));
+}
 
 // --- Insert ---
 
-void REALInsertArrayValue(REALarrayInteger a, int64_t i, int64_t v) { REALInsertArrayValueInteger(a, i, v); }
-void REALInsertArrayValue(REALarrayInt8 a, int64_t i, int8_t v) { REALInsertArrayValueInt8(a, i, v); }
-void REALInsertArrayValue(REALarrayUInt8 a, int64_t i, uint8_t v) { REALInsertArrayValueUInt8(a, i, v); }
-void REALInsertArrayValue(REALarrayInt16 a, int64_t i, int16_t v) { REALInsertArrayValueInt16(a, i, v); }
-void REALInsertArrayValue(REALarrayUInt16 a, int64_t i, uint16_t v) { REALInsertArrayValueUInt16(a, i, v); }
-void REALInsertArrayValue(REALarrayInt32 a, int64_t i, int32_t v) { REALInsertArrayValueInt32(a, i, v); }
-void REALInsertArrayValue(REALarrayUInt32 a, int64_t i, uint32_t v) { REALInsertArrayValueUInt32(a, i, v); }
-void REALInsertArrayValue(REALarrayInt64 a, int64_t i, int64_t v) { REALInsertArrayValueInt64(a, i, v); }
-void REALInsertArrayValue(REALarrayUInt64 a, int64_t i, uint64_t v) { REALInsertArrayValueUInt64(a, i, v); }
-void REALInsertArrayValue(REALarrayBoolean a, int64_t i, int8_t v) { REALInsertArrayValueBoolean(a, i, v != 0); }
-void REALInsertArrayValue(REALarraySingle a, int64_t i, float v) { REALInsertArrayValueSingle(a, i, v); }
-void REALInsertArrayValue(REALarrayDouble a, int64_t i, double v) { REALInsertArrayValueDouble(a, i, v); }
-void REALInsertArrayValue(REALarrayString a, int64_t i, REALstring v) { REALInsertArrayValueString(a, i, v); }
-void REALInsertArrayValue(REALarrayObject a, int64_t i, REALobject v) { REALInsertArrayValueObject(a, i, v); }
+void REALInsertArrayValue(REALarrayInteger a, int64_t i, int64_t v) { REALInsertArrayValueInteger(AsArray(a), i, v); }
+void REALInsertArrayValue(REALarrayInt8 a, int64_t i, int8_t v) { REALInsertArrayValueInt8(AsArray(a), i, v); }
+void REALInsertArrayValue(REALarrayUInt8 a, int64_t i, uint8_t v) { REALInsertArrayValueUInt8(AsArray(a), i, v); }
+void REALInsertArrayValue(REALarrayInt16 a, int64_t i, int16_t v) { REALInsertArrayValueInt16(AsArray(a), i, v); }
+void REALInsertArrayValue(REALarrayUInt16 a, int64_t i, uint16_t v) { REALInsertArrayValueUInt16(AsArray(a), i, v); }
+void REALInsertArrayValue(REALarrayInt32 a, int64_t i, int32_t v) { REALInsertArrayValueInt32(AsArray(a), i, v); }
+void REALInsertArrayValue(REALarrayUInt32 a, int64_t i, uint32_t v) { REALInsertArrayValueUInt32(AsArray(a), i, v); }
+void REALInsertArrayValue(REALarrayInt64 a, int64_t i, int64_t v) { REALInsertArrayValueInt64(AsArray(a), i, v); }
+void REALInsertArrayValue(REALarrayUInt64 a, int64_t i, uint64_t v) { REALInsertArrayValueUInt64(AsArray(a), i, v); }
+void REALInsertArrayValue(REALarrayBoolean a, int64_t i, int8_t v) { REALInsertArrayValueBoolean(AsArray(a), i, v != 0); }
+void REALInsertArrayValue(REALarraySingle a, int64_t i, float v) { REALInsertArrayValueSingle(AsArray(a), i, v); }
+void REALInsertArrayValue(REALarrayDouble a, int64_t i, double v) { REALInsertArrayValueDouble(AsArray(a), i, v); }
+void REALInsertArrayValue(REALarrayString a, int64_t i, REALstring v) { REALInsertArrayValueString(AsArray(a), i, v); }
+void REALInsertArrayValue(REALarrayObject a, int64_t i, REALobject v) { REALInsertArrayValueObject(AsArray(a), i, v); }
 void REALInsertArrayValue(REALarrayFolderitem a, int64_t i, REALfolderItem v) {
-  REALInsertArrayValueObject(AsArray<REALarrayObject>(a), i, v);
+  REALInsertArrayValueObject(AsArray(a), i, v);
 }
 void REALInsertArrayValue(REALarrayMemoryBlock a, int64_t i, REALmemoryBlock v) {
-  REALInsertArrayValueObject(AsArray<REALarrayObject>(a), i, v);
+  REALInsertArrayValueObject(AsArray(a), i, v);
 }
 void REALInsertArrayValue(REALarrayDictionary a, int64_t i, REALdictionary v) {
-  REALInsertArrayValueObject(AsArray<REALarrayObject>(a), i, v);
+  REALInsertArrayValueObject(AsArray(a), i, HandleCast<REALobject>(v));
 }
-void REALInsertArrayValue(REALarrayDate a, int64_t i, REALdate v) { REALInsertArrayValueObject(AsArray<REALarrayObject>(a), i, v); }
+void REALInsertArrayValue(REALarrayDate a, int64_t i, REALdate v) {
+  REALInsertArrayValueObject(AsArray(a), i, HandleCast<REALobject>(v));
+}
 void REALInsertArrayValue(REALarrayDateTime a, int64_t i, REALdateTime v) {
-  REALInsertArrayValueObject(AsArray<REALarrayObject>(a), i, v);
+  REALInsertArrayValueObject(AsArray(a), i, HandleCast<REALobject>(v));
 }
 
 // --- Append ---
@@ -259,7 +274,7 @@ int64_t REALGetArrayInt(REALarrayInteger a, int64_t index) {
   if (!Reachable(a, index, "REALGetArrayInt")) return 0;
   if (void *base = GetArrayBasePointer(a)) return Load<int64_t>(base, index);
   int64_t value = 0;
-  REALGetArrayValueInteger(a, index, &value);
+  REALGetArrayValueInteger(AsArray(a), index, &value);
   return value;
 }
 
@@ -267,14 +282,14 @@ REALstring REALGetArrayString(REALarrayString a, int64_t index) {
   if (!Reachable(a, index, "REALGetArrayString")) return nullptr;
   REALstring s = nullptr;
   if (GetHandleInPlace(GetArrayBasePointer(a), index, &s)) return s;
-  return REALGetArrayString(AsObject(a), index);
+  return REALGetArrayString(AsObject(AsArray(a)), index);
 }
 
 REALobject REALGetArrayObject(REALarrayObject a, int64_t index) {
   if (!Reachable(a, index, "REALGetArrayObject")) return nullptr;
   REALobject o = nullptr;
   if (GetHandleInPlace(GetArrayBasePointer(a), index, &o)) return o;
-  return REALGetArrayObject(AsObject(a), index);
+  return REALGetArrayObject(AsObject(AsArray(a)), index);
 }
 
 REALobject REALGetArrayVariant(REALarrayObject a, int64_t index) {
@@ -282,5 +297,5 @@ REALobject REALGetArrayVariant(REALarrayObject a, int64_t index) {
     if (getDebugging()) LogMessage("REALGetArrayVariant", "Array is nil");
     return nullptr;
   }
-  return REALGetArrayObject(AsObject(a), index);
+  return REALGetArrayObject(AsObject(AsArray(a)), index);
 }

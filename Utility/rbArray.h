@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
-#include "REALplugin.h"
+#include "REALarrayEntries.h"
+#include "REALarrayHandles.h"
+#include "rb_plugin.h"
 
 // --- Every handle type: upper bound and element storage ---
 
@@ -24,18 +26,18 @@ ZKV_ARRAY_HANDLE_TYPES(ZKV_ARRAY_HANDLE_OVERLOADS, _)
 
 // C(A, create suffix, handle suffix, element type code).
 #define ZKV_ARRAY_CREATE_MEMBERS(C, A)        \
-  C(A, Integer, Integer, kTypeInt64)          \
-  C(A, Int8, Int8, kTypeInt8)                 \
+  C(A, Integer, Integer, kTypeInteger)        \
+  C(A, Int8, Int8, kTypeSInt8)                \
   C(A, UInt8, UInt8, kTypeUInt8)              \
-  C(A, Int16, Int16, kTypeInt16)              \
+  C(A, Int16, Int16, kTypeSInt16)             \
   C(A, UInt16, UInt16, kTypeUInt16)           \
-  C(A, Int32, Int32, kTypeInt32)              \
+  C(A, Int32, Int32, kTypeSInt32)             \
   C(A, UInt32, UInt32, kTypeUInt32)           \
-  C(A, Int64, Int64, kTypeInt64)              \
+  C(A, Int64, Int64, kTypeSInt64)             \
   C(A, UInt64, UInt64, kTypeUInt64)           \
   C(A, Boolean, Boolean, kTypeBoolean)        \
-  C(A, Single, Single, kTypeSingle)           \
-  C(A, Double, Double, kTypeDouble)           \
+  C(A, Single, Single, kTypeFloat32)          \
+  C(A, Double, Double, kTypeFloat64)          \
   C(A, String, String, kTypeString)           \
   C(A, Text, Text, kTypeText)                 \
   C(A, Object, Object, kTypeObject)           \

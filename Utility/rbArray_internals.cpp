@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "REALhostVersions.h"
 #include "rbArray.h"
 #include "rbDebug.h"
 
@@ -80,13 +81,13 @@ bool Passes(REALarrayInteger a) {
   if (value1 != 0) return Failed("Index 1 failed", value1);
   if (value9 != kTestValue9) return Failed("Index 9 failed", value9);
   // The same facts from the object's memory.
-  const int64_t refCount = RefCountField(a);
-  const int64_t dimensionCount = DimensionCountField(a);
-  const int64_t uboundField = UBoundField(a);
+  const int64_t refCount = RefCountField(AsArray(a));
+  const int64_t dimensionCount = DimensionCountField(AsArray(a));
+  const int64_t uboundField = UBoundField(AsArray(a));
   if (refCount != 1) return Failed("refCount wrong", refCount);
   if (dimensionCount != 1) return Failed("DimensionCount wrong", dimensionCount);
   if (uboundField != kTestUBound) return Failed("ubound wrong", uboundField);
-  const void *data = DataField(a);
+  const void *data = DataField(AsArray(a));
   if (!data) return Failed("data is nil");
   int64_t element0, element9;
   std::memcpy(&element0, data, sizeof element0);
@@ -111,7 +112,7 @@ void TestArray() {
   gDirectAccess.store(false, std::memory_order_relaxed);
   REALarrayInteger a = REALCreateArrayInteger(kTestUBound);
   TestArray(a);
-  if (a) REALUnlockObject(AsObject(a));
+  if (a) REALUnlockObject(AsObject(AsArray(a)));
 }
 
 // The checks decide, once and for the process: with the test marked done no

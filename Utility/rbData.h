@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 
 class rbData {
  public:

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <type_traits>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 #include "rbNonliteralFormat.h"
 
 // --- Debugging flag (relaxed atomic; handlers read it from any thread) ---

@@ -2,7 +2,7 @@
 // their handles. Like the rest of the family they do not test the flag.
 #pragma once
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 
 // Writes the string as UTF-8 and a newline to stderr, whatever the flag.
 void DebugLog(REALstring s);

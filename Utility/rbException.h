@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 
 // Raises an instance of className (or "RuntimeException" when the host has
 // no such class) with the message and error number.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 
 // The stream buffer size asked for with a buffer size of 0.
 constexpr int64_t kDefaultStreamBufferSize = 0x100000;

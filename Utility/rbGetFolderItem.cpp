@@ -2,6 +2,8 @@
 // the glue, and the FolderItem constructors where the host lacks them.
 #include "rbGetFolderItem.h"
 
+#include "REALframeworkMethods.h"
+#include "REALhostVersions.h"
 #include "rbDebug.h"
 #include "rbDebugText.h"
 #include "rbGuards.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 
 // What NewFolderItem hands to NewFolderItemFunc.
 struct NewFolderItemRequest {

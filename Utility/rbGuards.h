@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 #include "mymemory.h"
 
 // Runs release steps until one returns: a destructor must not end the

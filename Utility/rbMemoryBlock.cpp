@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "REALframeworkMethods.h"
 #include "rbDebug.h"
 #include "rbExceptionCommon.h"
 #include "rbGuards.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 
 // A new block holding a copy of the bytes; nil for null data or a size
 // below 1. A failed allocation raises "OutOfMemoryException".

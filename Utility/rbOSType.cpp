@@ -1,5 +1,6 @@
 #include "rbOSType.h"
 
+#include "REALtextEncodings.h"
 #include "rbText.h"
 #include "rbUtil.h"
 

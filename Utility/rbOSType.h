@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 
 // The code's four characters, first in the most significant byte.
 REALstring REALBuildOSTypeString(uint32_t code);

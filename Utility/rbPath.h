@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 
 class rbPath {
  public:

@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "REALtextEncodings.h"
 #include "mymemory.h"
 #include "rbData.h"
 #include "rbDebug.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 
 class rbData;
 

@@ -2,6 +2,7 @@
 // normalisation that makes every view zero-terminated and in machine order.
 #include <cstring>
 
+#include "REALtextEncodings.h"
 #include "mymemory.h"
 #include "rbDebug.h"
 #include "rbGuards.h"
@@ -195,19 +196,27 @@ void rbText::ConvertUTF32_SwapLittleEndian() { SwapWide<rbUTF32Unit>(); }
 
 // --- Widening, decoding, joining ---
 
+// The decoders and the widening write the units and the terminator; the
+// rest of a view's block is zeroed here, as a block from
+// AllocateClearMemory would be, without zeroing what is then written.
+static void ClearAfter(void *block, int64_t blockSize, int64_t written, int unitSize) {
+  const int64_t used = written * unitSize;
+  memset(static_cast<char *>(block) + used, 0, static_cast<size_t>(blockSize - used));
+}
+
 void rbText::ConvertASCIIWidened(int view) {
   const int64_t n = LengthASCII();
   if (n < 1) return;
   const unsigned char *bytes = reinterpret_cast<const unsigned char *>(GetASCII());
-  void *block = AllocateMemory(n * UnitSize(view) + 4);
+  const int64_t blockSize = n * UnitSize(view) + 4;
+  void *block = AllocateMemory(blockSize);
   if (!block) return;
   if (view == kViewUTF16) {
     rbunicode::WidenASCII(bytes, static_cast<uint64_t>(n), static_cast<uint16_t *>(block));
-    static_cast<uint16_t *>(block)[n] = 0;
   } else {
     rbunicode::WidenASCII(bytes, static_cast<uint64_t>(n), static_cast<rbUTF32Unit *>(block));
-    static_cast<rbUTF32Unit *>(block)[n] = 0;
   }
+  ClearAfter(block, blockSize, n, UnitSize(view));
   ReplaceBuffer(view, block);
   data[view] = block;
   length[view] = n;
@@ -216,8 +225,14 @@ void rbText::ConvertASCIIWidened(int view) {
 void rbText::ConvertASCIItoUTF16() { ConvertASCIIWidened(kViewUTF16); }
 void rbText::ConvertASCIItoUTF32() { ConvertASCIIWidened(kViewUTF32); }
 
+// Also serves a text still to be tested for ASCII whose UTF-8 view holds
+// its bytes: one pass decodes them and finds what the ASCII test would
+// have (all ASCII exactly when every byte gave one unit), and an ASCII
+// text then has the widened view the ASCII route would have given.
 void rbText::ConvertViaUTF8(int view) {
-  LogDebug(view == kViewUTF16 ? "Try UTF8 to UTF16 conversion..." : "Try UTF8 to UTF32 conversion...");
+  const char *trying = view == kViewUTF16 ? "Try UTF8 to UTF16 conversion..." : "Try UTF8 to UTF32 conversion...";
+  const bool testing = asciiOnly == kASCIICheckPending;
+  if (!testing) LogDebug(trying);
   if (length[kViewUTF8] < 0) ConvertUTF8();
   ResetView(view);
   if (length[kViewUTF8] <= 0) return;
@@ -227,21 +242,33 @@ void rbText::ConvertViaUTF8(int view) {
   const unsigned char *bytes = static_cast<const unsigned char *>(data[kViewUTF8]);
   const int64_t blockSize = view == kViewUTF16 ? 2 * (int64_t{n} + 8) : 4 * (int64_t{n} + 4);
   void *block = AllocateMemory(blockSize);
-  if (!block) return;
+  if (!block) {
+    // Both routes leave the view empty; the test decides the state and
+    // whether the decoding route was tried.
+    if (testing) {
+      CheckASCII();
+      if (asciiOnly != kASCIIOnly) LogDebug(trying);
+    }
+    return;
+  }
   const rbunicode::DecodeResult result =
       view == kViewUTF16 ? rbunicode::DecodeUTF8ToUTF16(bytes, n, static_cast<uint16_t *>(block))
                          : rbunicode::DecodeUTF8ToUTF32(bytes, n, static_cast<rbUTF32Unit *>(block));
+  if (testing) {
+    if (result.complete && result.written == n) {
+      SetTextIsASCIIOnly();
+    } else {
+      asciiOnly = kASCIINot;
+      LogDebug(trying);
+    }
+  }
   if (!result.complete && getDebugging()) LogMessage("Illegal UTF-8 sequence!", result.badOffset);
   // The decoder may have written ahead of the units it counts.
-  if (view == kViewUTF16) {
-    static_cast<uint16_t *>(block)[result.written] = 0;
-  } else {
-    static_cast<rbUTF32Unit *>(block)[result.written] = 0;
-  }
+  ClearAfter(block, blockSize, result.written, UnitSize(view));
   buffer[view] = block;
   data[view] = block;
   length[view] = result.written;
-  failed = false;
+  if (!testing || asciiOnly != kASCIIOnly) failed = false;
 }
 
 void rbText::ConvertUTF16_viaUTF8() { ConvertViaUTF8(kViewUTF16); }
@@ -256,10 +283,11 @@ void rbText::ConvertUTF32_viaUTF16() {
   fmFreeMemoryLater oldBlock(buffer[v]);
   buffer[v] = nullptr;
   const uint32_t n = static_cast<uint32_t>(length[kViewUTF16]);
-  auto *block = static_cast<rbUTF32Unit *>(AllocateMemory(4 * (int64_t{n} + 4)));
+  const int64_t blockSize = 4 * (int64_t{n} + 4);
+  auto *block = static_cast<rbUTF32Unit *>(AllocateMemory(blockSize));
   if (!block) return;
   const uint32_t written = rbunicode::JoinUTF16ToUTF32(static_cast<const uint16_t *>(data[kViewUTF16]), n, block);
-  block[written] = 0;
+  ClearAfter(block, blockSize, written, 4);
   buffer[v] = block;
   data[v] = block;
   length[v] = written;
@@ -297,14 +325,21 @@ void rbText::ConvertASCII() { ConvertSingleByte(kViewASCII); }
 void rbText::ConvertUTF8() { ConvertSingleByte(kViewUTF8); }
 void rbText::ConvertLatin1() { ConvertSingleByte(kViewLatin1); }
 
+// A text still to be tested for ASCII whose UTF-8 view holds its bytes is
+// tested as it is decoded (ConvertViaUTF8): one pass instead of a test and
+// then a widening or a decoding. Any other text is tested first.
 void rbText::ConvertUTF16() {
   ResetView(kViewUTF16);
   if (!text) return;
-  CheckASCII();
-  if (asciiOnly == kASCIIOnly) {
-    ConvertASCIItoUTF16();
+  if (asciiOnly == kASCIICheckPending && HoldsBorrowedUTF8()) {
+    ConvertUTF16_viaUTF8();
   } else {
-    ConvertUTF16_intern();
+    CheckASCII();
+    if (asciiOnly == kASCIIOnly) {
+      ConvertASCIItoUTF16();
+    } else {
+      ConvertUTF16_intern();
+    }
   }
   NormaliseWide<uint16_t>();
 }
@@ -312,11 +347,15 @@ void rbText::ConvertUTF16() {
 void rbText::ConvertUTF32() {
   ResetView(kViewUTF32);
   if (!text) return;
-  CheckASCII();
-  if (asciiOnly == kASCIIOnly) {
-    ConvertASCIItoUTF32();
+  if (asciiOnly == kASCIICheckPending && HoldsBorrowedUTF8()) {
+    ConvertUTF32_viaUTF8();
   } else {
-    ConvertUTF32_intern();
+    CheckASCII();
+    if (asciiOnly == kASCIIOnly) {
+      ConvertASCIItoUTF32();
+    } else {
+      ConvertUTF32_intern();
+    }
   }
   NormaliseWide<rbUTF32Unit>();
 }

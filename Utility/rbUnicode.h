@@ -6,25 +6,9 @@
 
 #include <cstdint>
 
+#include "rbUnicodeResult.h"
+
 namespace rbunicode {
-
-// The high bit of each byte of a 64-bit word.
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-// The byte-order mark U+FEFF and how it reads in the other byte order.
-constexpr uint32_t kByteOrderMark = 0xFEFF;
-constexpr uint16_t kSwappedMark16 = 0xFFFE;
-constexpr uint32_t kSwappedMark32 = 0xFFFE0000u;
-
-// wchar_t is the UTF-32 unit of this build.
-static_assert(sizeof(wchar_t) == 4, "wchar_t must be a 32-bit unit");
-
-// Outcome of a UTF-8 decoding: units written and, if it stopped early, the
-// offset of the bad sequence's lead byte.
-struct DecodeResult {
-  uint32_t written;
-  bool complete;
-  uint32_t badOffset;
-};
 
 // RFC 3629 UTF-8 to UTF-16 or UTF-32; U+FEFF and U+FFFE are dropped. out
 // holds at least count units. Decoded by the kernel chosen for the process
@@ -51,13 +35,10 @@ bool AllASCII(const void *bytes, uint64_t count);
 void WidenASCII(const unsigned char *bytes, uint64_t count, uint16_t *out);
 void WidenASCII(const unsigned char *bytes, uint64_t count, wchar_t *out);
 
-// The plain one-at-a-time forms of the functions above that have a fast
-// path: the same results, the reference the fast paths are tested against.
-// (The fast decoders may also write units past the ones they count, within
-// count; the plain ones write only what they count.)
+// The plain one-at-a-time forms of the ASCII functions above: the same
+// results, the reference their fast paths are tested against. (The plain
+// decoders are the plain kernel, rbUnicodeKernels.h.)
 namespace plain {
-DecodeResult DecodeUTF8ToUTF16(const unsigned char *bytes, uint32_t count, uint16_t *out);
-DecodeResult DecodeUTF8ToUTF32(const unsigned char *bytes, uint32_t count, wchar_t *out);
 bool AllASCII(const void *bytes, uint64_t count);
 void WidenASCII(const unsigned char *bytes, uint64_t count, uint16_t *out);
 void WidenASCII(const unsigned char *bytes, uint64_t count, wchar_t *out);

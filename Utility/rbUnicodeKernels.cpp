@@ -77,12 +77,4 @@ bool ForceKernel(const char *name) {
   return false;
 }
 
-DecodeResult DecodeUTF8ToUTF16(const unsigned char *bytes, uint32_t count, uint16_t *out) {
-  return ActiveKernel().toUTF16(bytes, count, out);
-}
-
-DecodeResult DecodeUTF8ToUTF32(const unsigned char *bytes, uint32_t count, wchar_t *out) {
-  return ActiveKernel().toUTF32(bytes, count, out);
-}
-
 }  // namespace rbunicode

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rbUnicode.h"
+#include "rbUnicodeResult.h"
 
 namespace rbunicode {
 
@@ -21,7 +21,8 @@ struct DecoderKernel {
 // The kernels this processor runs, the plain one first and the one chosen
 // for the process last; count is set to their number.
 const DecoderKernel *const *SupportedKernels(size_t *count);
-// The kernel DecodeUTF8ToUTF16 and DecodeUTF8ToUTF32 use now.
+// The kernel the front door's DecodeUTF8ToUTF16 and DecodeUTF8ToUTF32
+// (rbUnicode.h) use now.
 const DecoderKernel &ActiveKernel();
 // For tests and benchmarks only: makes the named supported kernel the one
 // used from now on (nullptr: the one chosen for the process). False, and no
@@ -29,6 +30,13 @@ const DecoderKernel &ActiveKernel();
 bool ForceKernel(const char *name);
 
 // The kernels themselves (each exists only in the builds it belongs to).
+// Every kernel gives the plain one's units, stop and offset; the others may
+// also write units past the ones they count, within count, while the plain
+// one writes only what it counts.
+namespace plain {  // one sequence at a time: the reference
+DecodeResult DecodeUTF8ToUTF16(const unsigned char *bytes, uint32_t count, uint16_t *out);
+DecodeResult DecodeUTF8ToUTF32(const unsigned char *bytes, uint32_t count, wchar_t *out);
+}  // namespace plain
 namespace generic {  // sixteen-byte words and generic vectors (SSE2 on x86_64)
 DecodeResult DecodeUTF8ToUTF16(const unsigned char *bytes, uint32_t count, uint16_t *out);
 DecodeResult DecodeUTF8ToUTF32(const unsigned char *bytes, uint32_t count, wchar_t *out);

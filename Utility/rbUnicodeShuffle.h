@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "rbUnicode.h"
+#include "rbUnicodeKernels.h"
 #include "rbUnicodeShuffleTables.h"
 
 // The block steps are large; one call each per block would spill the
@@ -395,6 +395,13 @@ rbunicode::DecodeResult DecodeShuffled(const unsigned char *s, uint32_t n, Unit 
       WidenBlock<Isa>(s + i, o);
       i += W;
       o += W;
+      // After a block of ASCII, two blocks a test while they last.
+      while (n - i >= 2 * W + 3 && !Isa::AnyHigh(Isa::Load(s + i) | Isa::Load(s + i + W))) {
+        WidenBlock<Isa>(s + i, o);
+        WidenBlock<Isa>(s + i + W, o + W);
+        i += 2 * W;
+        o += 2 * W;
+      }
       continue;
     }
     if ((s[i] & 0xF0) == 0xE0) {

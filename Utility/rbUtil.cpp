@@ -3,6 +3,9 @@
 #include <cstring>
 #include <exception>
 
+#include "REALframeworkMethods.h"
+#include "REALhostVersions.h"
+#include "REALtextEncodings.h"
 #include "mymemory.h"
 #include "rbDebug.h"
 #include "rbExceptionCommon.h"

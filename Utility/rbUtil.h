@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 
 // --- Host strings from native text (each result carries one reference) ---
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 
 // --- Path copies (null for nil, an unusable path or no memory) ---
 char *UnixFilePathUTF8(REALstring path);

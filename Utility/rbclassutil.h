@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 #include "rbclassutil_start.h"
 
 // --- List checks: read only, one log line per fault ---

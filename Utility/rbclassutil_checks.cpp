@@ -2,6 +2,7 @@
 // entries and log one line per fault; they never change a record.
 #include <cstdint>
 
+#include "REALaccessors.h"
 #include "rbDebug.h"
 #include "rbNonliteralFormat.h"
 #include "rbclassutil.h"

@@ -1,6 +1,7 @@
 // Desktop controls: check, log, adapt the event list, stamp, register.
 #include <cstring>
 
+#include "REALhostVersions.h"
 #include "rbDebug.h"
 #include "rbclassutil.h"
 #include "rbclassutil_rules.h"

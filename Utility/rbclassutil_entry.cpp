@@ -2,7 +2,8 @@
 // ELF entry point that prints the banner and ends the process.
 #include <unistd.h>
 
-#include "REALplugin.h"
+#include "REALexports.h"
+#include "rb_plugin.h"
 
 extern "C" {
 

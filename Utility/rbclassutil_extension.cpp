@@ -3,6 +3,7 @@
 // methods instead of going to the host's class-extension service.
 #include <cstdio>
 
+#include "REALhostVersions.h"
 #include "rbDebug.h"
 #include "rbclassutil.h"
 #include "rbclassutil_modulebuild.h"

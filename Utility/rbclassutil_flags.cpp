@@ -1,6 +1,7 @@
 // Flag rewriting for the host version, and the protected default scope.
 #include <cstdint>
 
+#include "REALhostVersions.h"
 #include "rbDebug.h"
 #include "rbclassutil.h"
 #include "rbclassutil_rules.h"

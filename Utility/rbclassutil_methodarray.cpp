@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "REALhostVersions.h"
 #include "rbDebug.h"
 #include "rbclassutil.h"
 #include "rbclassutil_modulebuild.h"

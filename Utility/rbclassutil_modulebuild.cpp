@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "REALhostVersions.h"
 #include "mymemory.h"
 #include "rbDebug.h"
 #include "rbclassutil.h"

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 
 namespace rbclassutil {
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "REALhostVersions.h"
+#include "REALrecordLayouts.h"
 #include "rbDebug.h"
 #include "rbclassutil.h"
 #include "rbclassutil_rules.h"

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "REALplugin.h"
+#include "REALaccessors.h"
+#include "REALhostVersions.h"
+#include "rb_plugin.h"
 #include "rbclassutil.h"
 
 namespace rbclassutil {

@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
-#include "REALplugin.h"
+#include "REALhostVersions.h"
 #include "rbDebug.h"
+#include "rb_plugin.h"
 #include "rbclassutil_start.h"
 
 const char *gpartname = nullptr;

@@ -80,8 +80,9 @@ void ReportMembers(const MemberLists &lists, const TargetMessages &texts, Want w
                    spareDebugging);
 }
 
-template <typename Behaviour>
-MemberLists ListsOf(const REALcontrolRecord<Behaviour> &control) {
+// Desktop and mobile controls share one layout.
+template <typename Control>
+MemberLists ListsOf(const Control &control) {
   return {control.name,          control.methods,          control.methodCount,
           control.sharedMethods, control.sharedMethodCount, control.properties,
           control.propertyCount, control.sharedProperties,  control.sharedPropertyCount};

@@ -1,6 +1,6 @@
 #include "rbthread.h"
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 #include "rbclassutil_time.h"
 
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "REALarrayHandles.h"
+#include "REALexports.h"
 #include "REALplugin.h"
 #include "StandinHost.h"
 #include "rbArray.h"
@@ -52,7 +54,7 @@ void Numbers(benchmark::State &state, H (*create)(int64_t), int64_t n, bool dire
       benchmark::ClobberMemory();
     }
   }
-  REALUnlockObject(AsObject(a));
+  REALUnlockObject(AsObject(AsArray(a)));
 }
 
 void Integers(benchmark::State &state, int64_t n, bool direct, bool set) {
@@ -89,7 +91,7 @@ void Strings(benchmark::State &state, int64_t n, bool direct, bool set) {
       benchmark::ClobberMemory();
     }
   }
-  REALUnlockObject(AsObject(a));
+  REALUnlockObject(AsObject(AsArray(a)));
   REALUnlockString(values[0]);
   REALUnlockString(values[1]);
 }
@@ -102,7 +104,7 @@ void UpperBounds(benchmark::State &state, int64_t n) {
   for (auto _ : state) {
     for (int64_t i = 0; i < n; ++i) benchmark::DoNotOptimize(REALGetArrayUBound(a));
   }
-  REALUnlockObject(AsObject(a));
+  REALUnlockObject(AsObject(AsArray(a)));
 }
 
 struct Kind {

@@ -20,7 +20,7 @@ const std::vector<ScriptInfo> &Scripts();
 
 // The input sizes, smallest first.
 inline const std::vector<size_t> &Sizes() {
-  static const std::vector<size_t> sizes = {1024, 64 * 1024, 4 * 1024 * 1024};
+  static const std::vector<size_t> sizes = {1024, 64 * 1024, 1024 * 1024, 4 * 1024 * 1024};
   return sizes;
 }
 

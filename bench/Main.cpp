@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ArrayBench.h"
+#include "REALexports.h"
 #include "REALplugin.h"
 #include "StandinHost.h"
 #include "StartupBench.h"

@@ -308,6 +308,12 @@ void AddTextBenchmarks() {
     AddCase("join/rbText", in, Join);
     AddCase("join/ICU", in, IcuJoin);
     Add("memcpy/" + Key(in), [size = in.size](benchmark::State &s) { Memcpy(s, size); });
+    if (in.size == 1024 * 1024) {
+      // A copy of each view's output: how each rate reads against the
+      // machine's copy speed.
+      Add("memcpy-out16/" + Key(in), [size = 2 * in.utf16.size()](benchmark::State &s) { Memcpy(s, size); });
+      Add("memcpy-out32/" + Key(in), [size = 4 * in.utf32.size()](benchmark::State &s) { Memcpy(s, size); });
+    }
     if (ascii) {
       Add("memcpy-x2/" + Key(in), [size = in.size](benchmark::State &s) { Memcpy(s, 2 * size); });
       Add("memcpy-x4/" + Key(in), [size = in.size](benchmark::State &s) { Memcpy(s, 4 * size); });
@@ -362,6 +368,15 @@ void AddTextBenchmarks() {
     AddThroughputRow("ASCII widened, UTF-32 view", in.name, SizeName(in.size), "view32/rbText" + key,
                      "memcpy of the output", "memcpy-x4" + key, bytes, 0.4);
   }
+  for (const char *form : {"16", "32"}) {
+    for (const Input &in : Inputs()) {
+      if (in.size != 1024 * 1024) continue;
+      const std::string key = "/" + Key(in);
+      AddThroughputRow(std::string("UTF-8 to UTF-") + form + " view (" + active + "), against a copy of its output",
+                       in.name, SizeName(in.size), std::string("view") + form + "/rbText" + key,
+                       "memcpy of the output", std::string("memcpy-out") + form + key, static_cast<double>(in.size), 0);
+    }
+  }
   for (const Input &in : Inputs()) {
     if (in.name != "ASCII") continue;
     const std::string key = "/" + Key(in);
@@ -386,6 +401,25 @@ void AddTextBenchmarks() {
     return Row{"Single-byte view, ASCII state known", "ASCII", "4 MiB / 1 KiB", Fixed(big->second, 0) + " ns",
                "the same at 1 KiB", Fixed(small->second, 0) + " ns", ratio, "<= 1.20", ratio <= 1.2};
   });
+  // What a short view costs beyond its bytes: the 1 KiB time less 1 KiB at
+  // the 64 KiB rate. The budget is 200 ns; the ratio is the budget over
+  // the cost, met from 1.
+  for (const char *form : {"16", "32"}) {
+    for (const ScriptInfo &script : Scripts()) {
+      const std::string name = script.name;
+      const std::string small = std::string("view") + form + "/rbText/" + name + "/1 KiB";
+      const std::string big = std::string("view") + form + "/rbText/" + name + "/64 KiB";
+      const std::string what = std::string("UTF-") + form + " view of 1 KiB, beyond its bytes";
+      AddRow([small, big, what, name](const Times &t) -> std::optional<Row> {
+        auto s = t.find(small), b = t.find(big);
+        if (s == t.end() || b == t.end()) return std::nullopt;
+        const double bytes = b->second / 64, beyond = s->second - bytes;
+        const double ratio = beyond > 0 ? 200.0 / beyond : 0;
+        return Row{what, name, "1 KiB", Fixed(beyond, 0) + " ns", "its bytes at the 64 KiB rate",
+                   Fixed(bytes, 0) + " ns", ratio, ">= 1.00 (200 ns)", ratio >= 1.0};
+      });
+    }
+  }
   AddTimeRow("1 KiB text, UTF-16 and UTF-32 views", "English", "1 KiB", "views/rbText/English/1 KiB",
              "ICU, both conversions", "views/ICU/English/1 KiB", 1, "ns", 1.5);
 }

@@ -1,6 +1,7 @@
 # The library, one target per layer, each seeing only the folders the layer
 # below it offers (SDK/, Utility/ and Plugins/MacOSX/ list their sources):
-#   zkv_contract  the host contract, headers only
+#   zkv_contract  the host contract, headers only (zkv_host_sdk: the ones the
+#                 library is compiled against, the SDK's with ZKV_HOST_SDK_DIR)
 #   zkv_glue      REALPluginMain, the entry table, the forwarders (contract)
 #   zkv_unicode   the codec (no host)
 #   zkv_support   the support library (contract; links the glue and the codec)
@@ -15,7 +16,8 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/Plugins/MacOSX ${PROJECT_BINARY_DIR}/Plug
 add_library(zkv_library INTERFACE)
 target_link_libraries(zkv_library INTERFACE "$<LINK_GROUP:RESCAN,zkv_part,zkv_support,zkv_glue,zkv_unicode>")
 target_include_directories(zkv_library INTERFACE
-  ${PROJECT_SOURCE_DIR}/SDK/Includes ${PROJECT_SOURCE_DIR}/Utility ${PROJECT_SOURCE_DIR}/Plugins/MacOSX)
+  ${PROJECT_SOURCE_DIR}/SDK/Includes ${PROJECT_SOURCE_DIR}/SDK/Project ${PROJECT_SOURCE_DIR}/Utility
+  ${PROJECT_SOURCE_DIR}/Plugins/MacOSX)
 
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
   set(ZKV_INTERPRETER "/lib/ld-linux-aarch64.so.1")
@@ -28,7 +30,7 @@ endif()
 add_library(zkv_shared SHARED ${ZKV_PROGRAM_ENTRY})
 target_compile_definitions(zkv_shared PRIVATE ZKV_INTERPRETER="${ZKV_INTERPRETER}")
 target_compile_options(zkv_shared PRIVATE -fvisibility=hidden)
-target_link_libraries(zkv_shared PRIVATE zkv_contract
+target_link_libraries(zkv_shared PRIVATE zkv_host_sdk
   "$<LINK_LIBRARY:WHOLE_ARCHIVE,zkv_part,zkv_support,zkv_glue,zkv_unicode>")
 # Every object of every layer, also where a layer names the one below it.
 set_target_properties(zkv_shared PROPERTIES

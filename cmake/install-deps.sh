@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 # With the argument "run": only those the native library and plugin-host need
-# (make run); with "bench": those the benchmarks need.
+# (make run); with "bench": those the benchmarks need; with "bench-arm": those
+# the aarch64 instruction counts need; with "preview": the headless browser
+# make help-preview draws the help page with.
 set -euo pipefail
 mode=${1:-build}
 
@@ -19,6 +21,9 @@ if [ "$mode" = run ]; then
   need g++ has g++
   need make has make
   need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
+elif [ "$mode" = preview ]; then
+  need chromium has chromium
+  need libxml2-utils has xmllint
 elif [ "$mode" = bench ]; then
   need cmake has cmake
   need ninja-build has ninja
@@ -26,6 +31,18 @@ elif [ "$mode" = bench ]; then
   need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
   need libbenchmark-dev test -f /usr/include/benchmark/benchmark.h
   need libicu-dev test -f /usr/include/unicode/ustring.h
+elif [ "$mode" = bench-arm ]; then
+  need cmake has cmake
+  need ninja-build has ninja
+  need gcc has cc
+  need python3 has python3
+  need nlohmann-json3-dev test -f /usr/include/nlohmann/json.hpp
+  need g++-aarch64-linux-gnu has aarch64-linux-gnu-g++
+  # qemu-user 7.2 loads TCG plug-ins (-plugin); the arm64 runtime as below.
+  need qemu-user has qemu-aarch64
+  need libc6:arm64 test -f /usr/lib/aarch64-linux-gnu/gconv/CP1252.so
+  need libstdc++6:arm64 test -f /usr/lib/aarch64-linux-gnu/libstdc++.so.6
+  need libgcc-s1:arm64 test -f /usr/lib/aarch64-linux-gnu/libgcc_s.so.1
 else
   need cmake has cmake
   need ninja-build has ninja

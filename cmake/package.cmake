@@ -8,8 +8,9 @@
 #    has no symbol table or debug section left, and names its debug file
 #    (.gnu_debuglink and the same build id), which turns the address of
 #    REALPluginMain into its name and source line;
-#  - the help page is valid, self-contained and names every registration
-#    (HelpPage.cmake);
+#  - the help page (the registration with the part's descriptions and the
+#    host versions of each entry) is valid, self-contained and names every
+#    registration (HelpPage.cmake);
 #  - each library loads from the archive and starts in the stand-in host (the
 #    arm64 one under the emulator of the aarch64 tree, from its emulator.txt;
 #    -DEMULATOR='a|b|c' overrides it).
@@ -108,15 +109,13 @@ endforeach()
 run("the glibc floor check" bash ${CMAKE_CURRENT_LIST_DIR}/check-glibc-floor.sh ${shipped})
 message(STATUS "${run_output}")
 
-# The help page, from the registration of the packaged x86-64 library.
+# The help page, from the registration of the packaged x86-64 library at
+# the default host version and every gate, with the part's descriptions.
 set(help "${stage}/MacOSX/IDE Resources/Help")
 file(MAKE_DIRECTORY "${help}")
 set(native_library "${stage}/MacOSX/Build Resources/Linux x86-64/${library}")
-execute_process(COMMAND "${NATIVE_TREE}/plugin-host" --html "${native_library}" OUTPUT_FILE "${help}/index.html"
-  RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "plugin-host --html failed (${status})")
-endif()
+zkv_write_help_page("${NATIVE_TREE}/plugin-host" "" "${native_library}"
+  "${CMAKE_CURRENT_LIST_DIR}/../Plugins/MacOSX/Descriptions.json" "${help}/index.html" "${work}/help")
 run("plugin-host --json" "${NATIVE_TREE}/plugin-host" --json "${native_library}")
 zkv_check_help_page("${help}/index.html" "${run_output}")
 list(APPEND entries "MacOSX/IDE Resources/" "MacOSX/IDE Resources/Help/" "MacOSX/IDE Resources/Help/index.html")

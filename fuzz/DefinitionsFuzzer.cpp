@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "REALexports.h"
+#include "REALhostVersions.h"
 #include "REALplugin.h"
 #include "StandinHost.h"
 #include "rbDebug.h"

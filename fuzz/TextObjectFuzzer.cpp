@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "REALexports.h"
 #include "REALplugin.h"
+#include "REALtextEncodings.h"
 #include "ReferenceUnicode.h"
 #include "StandinHost.h"
 #include "rbDebug.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "REALhostVersions.h"
 #include "REALplugin.h"
 
 namespace plugin_host {

@@ -1,18 +1,28 @@
-// --html: the --markdown reference as one self-contained HTML page (no
-// script, no external file, readable without its style), for the IDE's help.
+// --html and the package's IDE help page: one self-contained HTML page (no
+// script, no other file; light and dark by the reader's setting) written
+// from a `--json` report document, in the shape of the host language's
+// reference: contents, a section per class, module, the global functions
+// and each extended host class, members grouped as the language groups
+// them, and the records' flags and versions in a section for plug-in
+// developers at the end.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
-
-#include "ApiReport.h"
 
 namespace plugin_host {
 
-// The page for the started plug-in, titled TITLE; well-formed as XML too.
-std::string htmlReference(const RunReport &report, const std::string &title);
+struct HtmlInputs {
+  // Descriptions of the owners and members, keyed as HelpModel.h says; null
+  // when the plug-in has none.
+  const nlohmann::json *descriptions = nullptr;
+  // A `--versions --json` matrix of the same plug-in, for the host versions
+  // each entry is registered at; null when not at hand.
+  const nlohmann::json *matrix = nullptr;
+};
 
-// The Markdown the reference is written in (headings, paragraphs, tables,
-// `code` and *emphasis*) as the body of an HTML page.
-std::string htmlBody(const std::string &markdown);
+// The page for the report, titled title; well-formed as XML too, and the same
+// bytes for the same inputs.
+std::string htmlPage(const nlohmann::json &report, const std::string &title, const HtmlInputs &inputs = {});
 
 }  // namespace plugin_host

@@ -6,6 +6,7 @@
 #include "NativeCall.h"
 #include "OutputCapture.h"
 #include "Plural.h"
+#include "REALaccessors.h"
 
 namespace plugin_host {
 

@@ -8,6 +8,8 @@
 #include "Observation.h"
 #include "Plural.h"
 #include "Gates.h"
+#include "REALaccessors.h"
+#include "VersionMatrix.h"
 
 namespace plugin_host {
 namespace {

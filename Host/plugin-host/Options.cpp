@@ -43,7 +43,11 @@ const char *const kHelp =
     "                     how often it was raised and with which arguments\n"
     "  --markdown         the registered API as a Markdown reference; calls every\n"
     "                     registered method with sample arguments to observe it\n"
-    "  --html             the same reference as a self-contained HTML page\n"
+    "  --html             the registered API as a self-contained HTML page, in the\n"
+    "                     shape of the host language's reference\n"
+    "  --descriptions FILE  with --html: the members' descriptions (JSON)\n"
+    "  --matrix FILE      with --html: the JSON of --versions for the same plug-in,\n"
+    "                     for the host versions each entry is registered at\n"
     "  --version          the tool's version and the host versions it emulates\n"
     "  -h, --help         this text\n"
     "\n"
@@ -115,6 +119,16 @@ const OptionSpec kOptions[] = {
        o.call = v;
        return std::nullopt;
      }},
+    {"--descriptions", true,
+     [](Options &o, const std::string &v) -> std::optional<std::string> {
+       o.descriptions = v;
+       return std::nullopt;
+     }},
+    {"--matrix", true,
+     [](Options &o, const std::string &v) -> std::optional<std::string> {
+       o.matrix = v;
+       return std::nullopt;
+     }},
     {"--handle", true,
      [](Options &o, const std::string &v) -> std::optional<std::string> {
        if (v.empty() || v[0] == '=') return "bad --handle '" + v + "' (EVENT or EVENT=VALUE)";
@@ -169,6 +183,7 @@ std::optional<std::string> conflicts(const Options &o) {
   if (o.json && o.markdown) return std::string("--json and --markdown exclude each other");
   if (o.wide && !o.versions) return std::string("--wide applies only to --versions");
   if (o.handle && !o.call) return std::string("--handle applies only to --call");
+  if ((o.descriptions || o.matrix) && !o.html) return std::string("--descriptions and --matrix apply only to --html");
   return std::nullopt;
 }
 

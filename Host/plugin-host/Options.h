@@ -21,6 +21,8 @@ struct Options {
   bool version = false;
   bool markdown = false;
   bool html = false;  // with markdown: the reference as an HTML page
+  std::optional<std::string> descriptions;  // --descriptions FILE, with --html
+  std::optional<std::string> matrix;        // --matrix FILE, with --html
   bool wide = false;                            // --versions matrix rows by full declaration
   int timeout = 0;                              // --timeout SECONDS; 0: the default
   std::optional<std::string> call;             // --call EXPR

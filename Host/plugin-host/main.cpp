@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "MarkdownReport.h"
 #include "Options.h"
 #include "Plural.h"
+#include "REALhostVersions.h"
 #include "REALplugin.h"
 #include "Startup.h"
 #include "Strict.h"
@@ -70,14 +72,33 @@ int call(const Options &options, const plugin_host::Expression &expression) {
   return plugin_host::runCall(expression, run, options, fail);
 }
 
+// A JSON document named by an option, or the problem reading it.
+std::optional<std::string> readJson(const std::optional<std::string> &path, json &out) {
+  if (!path) return std::nullopt;
+  std::ifstream in(*path);
+  if (!in) return "cannot read " + *path;
+  out = json::parse(in, nullptr, false);
+  if (out.is_discarded() || !out.is_object()) return *path + " is not a JSON object";
+  return std::nullopt;
+}
+
 int markdown(const Options &options) {
+  json descriptions, matrix;
+  for (auto [path, document] : {std::pair{&options.descriptions, &descriptions}, std::pair{&options.matrix, &matrix}})
+    if (auto problem = readJson(*path, *document)) return fail(*problem);
   plugin_host::RunReport run;
   if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.environment, run)) return fail(*problem);
   plugin_host::StrictFindings findings = plugin_host::strictFindings(plugin_host::toJson(run));
-  plugin_host::enterPhase("the calls of --markdown");
   const std::string name = options.plugin.substr(options.plugin.find_last_of('/') + 1);
-  std::cout << (options.html ? plugin_host::htmlReference(run, name + ": API reference")
-                             : plugin_host::markdownReference(run));
+  if (options.html) {
+    json document = plugin_host::documentHead("report");
+    document.update(plugin_host::toJson(run));
+    plugin_host::HtmlInputs inputs{options.descriptions ? &descriptions : nullptr, options.matrix ? &matrix : nullptr};
+    std::cout << plugin_host::htmlPage(document, name + ": API reference", inputs);
+  } else {
+    plugin_host::enterPhase("the calls of --markdown");
+    std::cout << plugin_host::markdownReference(run);
+  }
   if (!options.strict) return 0;
   // Text after an HTML page would break it: the verdict goes to standard error there.
   (options.html ? std::cerr : std::cout) << "\n" << plugin_host::strictLine(findings) << '\n';

@@ -3,6 +3,7 @@
 #include "FolderItemExtension.h"
 
 #include "MacOSXDefinitions.h"
+#include "REALhostVersions.h"
 #include "rbDebug.h"
 #include "rbcfileutil.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 
 // The item's native path, a new string for the host; nil for a nil item.
 REALstring UnixpathZKV(REALobject self);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "MacOSXDefinitions.h"
+#include "REALhostVersions.h"
 #include "rbDebug.h"
 #include "rbGetFolderItem.h"
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <span>
 
-#include "REALplugin.h"
+#include "rb_plugin.h"
 
 // A handler address as a record stores it.
 template <typename R, typename... A>
@@ -37,8 +37,8 @@ enum class Access { ReadOnly, ReadWrite };
 // instance data at offset, with its standard accessors.
 inline REALproperty InstanceProperty(const char *name, const char *type, uint32_t flags, int32_t offset,
                                      Access access) {
-  REALproc setter = access == Access::ReadWrite ? REALstandardAccessor() : nullptr;
-  return {nullptr, name, type, flags, REALstandardAccessor(), setter, offset};
+  REALproc setter = access == Access::ReadWrite ? REALstandardSetter : nullptr;
+  return {nullptr, name, type, flags, REALstandardGetter, setter, offset};
 }
 
 // The instance data of an object of the registered class; null for nil.

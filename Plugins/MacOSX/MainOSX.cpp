@@ -3,8 +3,10 @@
 #include <span>
 
 #include "MacOSXDefinitions.h"
-#include "REALplugin.h"
+#include "REALexports.h"
+#include "REALhostVersions.h"
 #include "rbDebug.h"
+#include "rb_plugin.h"
 #include "rbclassutil.h"
 
 namespace {
@@ -58,7 +60,7 @@ void RegisterDefinitions() {
 
 }  // namespace
 
-extern "C" void PluginEntry(void) {
+extern "C" ZKV_EXPORT void PluginEntry(void) {
   try {
     MyPluginStart("MacOSX");
     RegisterDefinitions();

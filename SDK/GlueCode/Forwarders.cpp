@@ -3,10 +3,17 @@
 #include <cstring>
 
 #include "GlueEntries.h"
-#include "REALplugin.h"
+#include "REALframeworkMethods.h"
+#include "REALhostEntries.h"
+#include "rb_plugin.h"
 
 using zkv_glue::Entry;
 using zkv_glue::Find;
+
+// Every function the lists define is the one rb_plugin.h declares, with the
+// same signature (a differing one would be an overload of its own).
+ZKV_FORWARDED_ENTRIES(ZKV_CHECK_FORWARDED_DECLARATION, _)
+ZKV_ARRAY_VALUE_ENTRIES(ZKV_CHECK_ARRAY_VALUE_DECLARATION, _)
 
 // --- Entries forwarded unchanged ---
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "REALframeworkMethods.h"
+
 namespace zkv_glue {
 namespace {
 
@@ -22,7 +24,7 @@ std::atomic<void *> gSlots[kEntryCount];
 
 void SetResolver(Resolver resolver) {
   for (auto &slot : gSlots) slot.store(nullptr, std::memory_order_relaxed);
-  ForgetFrameworkMethods();
+  REALframework::ForgetLookups();
   gResolver.store(resolver, std::memory_order_release);
 }
 

@@ -5,7 +5,8 @@
 #include <atomic>
 #include <type_traits>
 
-#include "REALplugin.h"
+#include "REALhostEntries.h"
+#include "rb_plugin.h"
 
 namespace zkv_glue {
 
@@ -28,9 +29,6 @@ using Resolver = void *(*)(const char *entryName);
 // Stores the resolver and empties every slot, the framework methods' too
 // (addresses of an earlier resolver are not kept).
 void SetResolver(Resolver resolver);
-
-// Empties the framework methods' slots (FrameworkMethods.cpp).
-void ForgetFrameworkMethods();
 
 // The entry's address: the kept one, or the resolver's answer (kept when
 // found; asked again next time when not). Null without a resolver.

@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "GlueEntries.h"
-#include "REALplugin.h"
+#include "REALexports.h"
+#include "REALhostVersions.h"
+#include "rb_plugin.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ int32_t gRecordVersion = kCurrentREALControlVersion;
 double REALHostVersion() { return gHostVersion; }
 int32_t REALRecordVersion() { return gRecordVersion; }
 
-extern "C" void REALPluginMain(void *(*resolver)(const char *entryName)) {
+extern "C" ZKV_EXPORT void REALPluginMain(void *(*resolver)(const char *entryName)) {
   try {
     zkv_glue::SetResolver(resolver);
     gHostVersion = 0.0;

@@ -1,6 +1,8 @@
-// The contract with the host that loads this library: handles, definition
-// records, constants and the SDK functions through which every host service
-// is reached. Only SDK/ knows how those services are found.
+// The host's plug-in records, handles, types and constants, with the names
+// and kinds the host's SDK gives them and nothing else: a source that
+// compiles against this header compiles against the SDK's own. The SDK
+// functions are declared in rb_plugin.h, which includes this header; the
+// library's own additions live in SDK/Project.
 //
 // Every layout here is the host's published one for LP64 (x86-64 and
 // aarch64 alike); REALrecordLayouts.h pins each record field by field.
@@ -9,14 +11,24 @@
 #include <cstddef>
 #include <cstdint>
 
-// ---------------------------------------------------------------------------
-// Handles. Opaque, owned by the host; nullptr is nil. The empty structs only
-// give the handles distinct types.
+// The record version the records are written with. The library compiles
+// the full layouts of version 15 and stamps the negotiated version into a
+// record when it registers it.
+#ifndef kCurrentREALControlVersion
+#define kCurrentREALControlVersion 15
+#endif
+static_assert(kCurrentREALControlVersion == 15, "the records below are the layouts of version 15");
+#define kCurrentREALDatabaseVersion 2
+#define kDatabaseWithRowSetVersion 2
 
-struct REALobjectStruct {};
-struct REALstringStruct {};
-struct REALclassRefStruct {};
-struct REALarrayStruct {};
+// ---------------------------------------------------------------------------
+// Handles. Opaque, owned by the host, which alone defines the structs;
+// nullptr is nil.
+
+struct REALobjectStruct;
+struct REALstringStruct;
+struct REALclassRefStruct;
+struct REALarrayStruct;
 struct REALdbDatabaseStruct;
 struct REALdbCursorStruct;
 struct RuntimeText;
@@ -45,28 +57,8 @@ struct dbDatabase;
 struct dbCursor;
 struct dbTable;
 
-// An array is an object to the host: locked, unlocked and read by the
-// untyped entries as one.
-inline REALobject AsObject(REALarray a) { return reinterpret_cast<REALobject>(a); }
-
 // A handler address as stored in a record.
 typedef void (*REALproc)(void);
-
-// The library's element objects of the object-like arrays.
-struct _REALdictionary : REALobjectStruct {};
-struct _REALdate : REALobjectStruct {};
-struct _REALdateTime : REALobjectStruct {};
-typedef _REALdictionary *REALdictionary;
-typedef _REALdate *REALdate;
-typedef _REALdateTime *REALdateTime;
-
-// The library's typed array handles, each convertible to REALarray.
-#include "REALarrayEntries.h"
-#define ZKV_ARRAY_HANDLE(Unused, T)                  \
-  struct _REALarray##T : REALarrayStruct {}; \
-  typedef _REALarray##T *REALarray##T;
-ZKV_ARRAY_HANDLE_TYPES(ZKV_ARRAY_HANDLE, _)
-#undef ZKV_ARRAY_HANDLE
 
 // ---------------------------------------------------------------------------
 // Scalar types.
@@ -89,7 +81,7 @@ struct Rect {
   int16_t right;
 };
 
-// Element type codes of REALCreateArray; the short names are the library's.
+// Element type codes of REALCreateArray.
 enum REALArrayType : int32_t {
   kTypeSInt32 = 0,
   kTypeFloat32 = 1,
@@ -110,15 +102,7 @@ enum REALArrayType : int32_t {
   kTypeCurrency = 15,
   kTypeBoolean = 16,
   kTypeText = 17,
-
-  kTypeInt32 = kTypeSInt32,
-  kTypeSingle = kTypeFloat32,
-  kTypeDouble = kTypeFloat64,
-  kTypeInt8 = kTypeSInt8,
-  kTypeInt16 = kTypeSInt16,
-  kTypeInt64 = kTypeSInt64,
 };
-typedef REALArrayType REALarrayElementType;
 
 // Database field types.
 enum dbFieldType : int32_t {
@@ -155,101 +139,97 @@ enum dbFieldType : int32_t {
 // ---------------------------------------------------------------------------
 // Constants.
 
-// The record version every definition is written with; start-up replaces it
-// by the negotiated one when a record is registered.
-constexpr uint32_t kCurrentREALControlVersion = 15;
-constexpr uint32_t kCurrentREALDatabaseVersion = 2;
-constexpr uint32_t kDatabaseWithRowSetVersion = 2;
-
 // Target and compatibility bits of methods, properties, classes, controls
 // and modules.
-constexpr uint32_t REALTargetRuntimeOnly = 0x2;
-constexpr uint32_t REALTargetAll = 0x4;
-constexpr uint32_t REALTargetConsole = 0x8;
-constexpr uint32_t REALTargetWeb = 0x100;
-constexpr uint32_t REALTargetDesktop = 0x200;
-constexpr uint32_t REALTargetIOS = 0x400;
-constexpr uint32_t REALpropRuntimeOnly = REALTargetRuntimeOnly;
-constexpr uint32_t REALconsoleSafe = REALTargetAll;
-constexpr uint32_t REALconsoleOnly = REALTargetConsole;
-constexpr uint32_t REALwebOnly = REALTargetWeb;
-// The library's name for the desktop target group (desktop, web and
-// console, 0x308), which hosts before kHostDesktopGroup do not know.
-constexpr uint32_t REALTargetDesktopGroup = REALTargetDesktop | REALTargetWeb | REALTargetConsole;
+#define REALTargetRuntimeOnly 0x2u
+#define REALTargetAll 0x4u
+#define REALTargetConsole 0x8u
+#define REALTargetWeb 0x100u
+#define REALTargetDesktop 0x200u
+#define REALTargetIOS 0x400u
+#define REALpropRuntimeOnly REALTargetRuntimeOnly
+#define REALconsoleSafe REALTargetAll
+#define REALconsoleOnly REALTargetConsole
+#define REALwebOnly REALTargetWeb
 
 // Scope bits of methods, properties, constants, structures and enums.
-constexpr uint32_t REALScopeGlobal = 0x10;
-constexpr uint32_t REALScopePublic = 0x20;
-constexpr uint32_t REALScopeProtected = 0x40;
-constexpr uint32_t REALScopePrivate = 0x80;
+#define REALScopeGlobal 0x10u
+#define REALScopePublic 0x20u
+#define REALScopeProtected 0x40u
+#define REALScopePrivate 0x80u
 
 // Property flag: the control is redrawn when the property changes.
-constexpr uint32_t REALpropInvalidate = 0x1;
+#define REALpropInvalidate 0x1u
 
 // Control flags (REALcontrol.flags).
-constexpr uint32_t REALcontrolAcceptFocus = 0x1;
-constexpr uint32_t REALcontrolFocusRing = 0x2;
-constexpr uint32_t REALinvisibleControl = 0x4;
-constexpr uint32_t REALopaqueControl = 0x8;
-constexpr uint32_t REALenabledControl = 0x10;
-constexpr uint32_t REALcontrolOwnsCursor = 0x20;
-constexpr uint32_t REALcontrolIsHIViewCompatible = 0x40;
-constexpr uint32_t REALdontTryHIViewize = 0x80;
-constexpr uint32_t REALdontEraseBackground = 0x100;
-constexpr uint32_t REALcontrolRequiresComposite = 0x200;
-constexpr uint32_t REALcontrolHandlesKeyboardNavigation = 0x400;
-constexpr uint32_t REALcontrolHandlesTabKey = 0x800;
-constexpr uint32_t REALdesktopControl = 0x1000;
-constexpr uint32_t REALxamlControl = 0x2000;
+#define REALcontrolAcceptFocus 0x1u
+#define REALcontrolFocusRing 0x2u
+#define REALinvisibleControl 0x4u
+#define REALopaqueControl 0x8u
+#define REALenabledControl 0x10u
+#define REALcontrolOwnsCursor 0x20u
+#define REALcontrolIsHIViewCompatible 0x40u
+#define REALdontTryHIViewize 0x80u
+#define REALdontEraseBackground 0x100u
+#define REALcontrolRequiresComposite 0x200u
+#define REALcontrolHandlesKeyboardNavigation 0x400u
+#define REALcontrolHandlesTabKey 0x800u
+#define REALdesktopControl 0x1000u
+#define REALxamlControl 0x2000u
 
 // Control state-change bits (stateChangedFunction).
-constexpr uint32_t kActivationChanged = 1;
-constexpr uint32_t kEnabledChanged = 2;
-constexpr uint32_t kVisibilityChanged = 4;
-constexpr uint32_t kBoundsChanged = 8;
-constexpr uint32_t kThemeChanged = 16;
+enum REALControlStateChangedBits : uint32_t {
+  kActivationChanged = 1,
+  kEnabledChanged = 2,
+  kVisibilityChanged = 4,
+  kBoundsChanged = 8,
+  kThemeChanged = 16,
+};
 
 // Engine bits (REALdbEngineDefinition.flags1).
-constexpr unsigned char dbEnginePrimaryKeySupported = 1;
-constexpr unsigned char dbEngineAlterTableAddParens = 2;
-constexpr unsigned char dbEngineDontUseBrackets = 4;
-constexpr unsigned char dbEngineColumnDeleteSupported = 8;
-constexpr unsigned char dbEngineColumnModificationSupported = 16;
-constexpr unsigned char dbEngineColumnOptionsSupported = 32;
+enum : unsigned char {
+  dbEnginePrimaryKeySupported = 1,
+  dbEngineAlterTableAddParens = 2,
+  dbEngineDontUseBrackets = 4,
+  dbEngineColumnDeleteSupported = 8,
+  dbEngineColumnModificationSupported = 16,
+  dbEngineColumnOptionsSupported = 32,
+};
 
 // Column operation codes (REALcolumnConstraints.columnOperation).
-constexpr int32_t rcOpEquals = 0;
-constexpr int32_t rcOpLessThan = 1;
-constexpr int32_t rcOpGreaterThan = 2;
-constexpr int32_t rcOpLessThanEqual = 3;
-constexpr int32_t rcOpGreaterThanEqual = 4;
-constexpr int32_t rcOpNotEqual = 5;
-constexpr int32_t rcOpLike = 6;
-constexpr int32_t rcOpNotLike = 7;
-constexpr int32_t rcOpIsNull = 8;
-constexpr int32_t rcOpIsNotNull = 9;
-constexpr int32_t rcOpAnd = 64;
-constexpr int32_t rcOpOr = 65;
+enum REALcolumnOperation : int32_t {
+  rcOpEquals = 0,
+  rcOpLessThan = 1,
+  rcOpGreaterThan = 2,
+  rcOpLessThanEqual = 3,
+  rcOpGreaterThanEqual = 4,
+  rcOpNotEqual = 5,
+  rcOpLike = 6,
+  rcOpNotLike = 7,
+  rcOpIsNull = 8,
+  rcOpIsNotNull = 9,
+  rcOpAnd = 64,
+  rcOpOr = 65,
+};
 
 // Getter or setter with all bits set: the host reads or writes the instance
 // data at the property's parameter. A null handler is no implementation.
-inline REALproc REALstandardAccessor() { return reinterpret_cast<REALproc>(static_cast<intptr_t>(-1)); }
-inline bool IsStandardAccessor(REALproc p) { return reinterpret_cast<intptr_t>(p) == -1; }
-constexpr REALproc REALnoImplementation = nullptr;
+#define REALstandardGetter ((REALproc)(intptr_t)-1)
+#define REALstandardSetter ((REALproc)(intptr_t)-1)
+#define REALnoImplementation ((REALproc)nullptr)
 
-// Encoding codes.
-constexpr uint32_t kREALTextEncodingMacRoman = 0x00000000;
-constexpr uint32_t kREALTextEncodingUTF16 = 0x00000100;
-constexpr uint32_t kREALTextEncodingLatin1 = 0x00000201;
-constexpr uint32_t kREALTextEncodingWindows = 0x00000500;
-constexpr uint32_t kREALTextEncodingASCII = 0x00000600;
-constexpr uint32_t kREALTextEncodingUnknown = 0x0000FFFF;
-constexpr uint32_t kREALTextEncodingUTF8 = 0x08000100;
-constexpr uint32_t kREALTextEncodingUTF32 = 0x0C000100;
-constexpr uint32_t kREALTextEncodingUTF16BE = 0x10000100;
-constexpr uint32_t kREALTextEncodingUTF16LE = 0x14000100;
-constexpr uint32_t kREALTextEncodingUTF32BE = 0x18000100;
-constexpr uint32_t kREALTextEncodingUTF32LE = 0x1C000100;
+// Encoding codes the host names.
+enum : uint32_t {
+  kREALTextEncodingUnknown = 0x0000FFFF,
+  kREALTextEncodingASCII = 0x00000600,
+  kREALTextEncodingUTF8 = 0x08000100,
+  kREALTextEncodingUTF16 = 0x00000100,
+  kREALTextEncodingUTF16BE = 0x10000100,
+  kREALTextEncodingUTF16LE = 0x14000100,
+  kREALTextEncodingUTF32 = 0x0C000100,
+  kREALTextEncodingUTF32BE = 0x18000100,
+  kREALTextEncodingUTF32LE = 0x1C000100,
+};
 
 // ---------------------------------------------------------------------------
 // Definition records. Static, writable data of the library; the host keeps
@@ -257,29 +237,29 @@ constexpr uint32_t kREALTextEncodingUTF32LE = 0x1C000100;
 // marked "since N" are read by the host only from a record stamped N or
 // later; the library compiles them all.
 
-struct REALattribute {
+typedef struct {
   const char *mName;
   const char *mValue;
-};
+} REALattribute;
 
-struct REALconstant {
+typedef struct {
   const char *declaration;
   void *reserved1;  // null
   uint32_t mFlags;  // scope bits
   size_t attributeCount;
   REALattribute *attributes;
-};
+} REALconstant;
 
-struct REALmethodDefinition {
+typedef struct {
   REALproc function;
   REALproc setterFunction;  // the assigning half, or null
   const char *declaration;
   uint32_t mFlags;
   size_t attributeCount;
   REALattribute *attributes;
-};
+} REALmethodDefinition;
 
-struct REALproperty {
+typedef struct {
   const char *group;
   const char *name;
   const char *type;
@@ -292,19 +272,19 @@ struct REALproperty {
   const char **enumEntries;
   size_t attributeCount;
   REALattribute *attributes;
-};
+} REALproperty;
 
-struct REALevent {
+typedef struct {
   const char *declaration;
   RBInteger forSystemUse;  // the host's; the plug-in leaves it 0
   size_t attributeCount;
   REALattribute *attributes;
-};
+} REALevent;
 
-struct REALeventInstance {
+typedef struct {
   const char *name;
   REALproc implementation;
-};
+} REALeventInstance;
 
 struct REALdelegate {
   const char *declaration;
@@ -332,17 +312,17 @@ struct REALenum {
   REALattribute *attributes;
 };
 
-struct REALinterfaceDefinition {
+typedef struct {
   uint32_t version;
   const char *name;
   REALmethodDefinition *methods;
   size_t methodCount;
   REALattribute *attributes;
   size_t attributeCount;
-};
+} REALinterfaceDefinition;
 
 // Classes and class extensions.
-struct REALclassDefinition {
+typedef struct {
   uint32_t version;
   const char *name;
   const char *superName;
@@ -372,43 +352,10 @@ struct REALclassDefinition {
   size_t delegateCount;     // since 11
   REALenum *enums;          // since 11
   size_t enumCount;         // since 11
-};
-
-struct REALcontrol;
-struct REALmobileControl;
-
-struct REALmoduleDefinition {
-  uint32_t version;
-  const char *name;
-  REALmethodDefinition *methods;
-  size_t methodCount;
-  REALconstant *constants;
-  size_t constantCount;
-  REALproperty *properties;
-  size_t propertyCount;
-  REALstructure *structures;
-  size_t structureCount;
-  REALenum *enums;
-  size_t enumCount;
-  REALattribute *attributes;
-  size_t attributeCount;
-  REALdelegate *delegates;  // since 11
-  size_t delegateCount;     // since 11
-  REALclassDefinition **classes;         // since 13
-  size_t classesCount;                   // since 13
-  REALinterfaceDefinition *interfaces;   // since 13
-  size_t interfaceCount;                 // since 13
-  REALmoduleDefinition **modules;        // since 13
-  size_t moduleCount;                    // since 13
-  REALcontrol **controls;                // since 13
-  size_t controlCount;                   // since 13
-  uint32_t flags;                        // since 14
-  REALmobileControl **mobileControls;    // since 15
-  size_t mobileControlCount;             // since 15
-};
+} REALclassDefinition;
 
 // Handlers of a desktop control; any may be null.
-struct REALcontrolBehaviour {
+typedef struct {
   void (*constructorFunction)(REALcontrolInstance);
   void (*destructorFunction)(REALcontrolInstance);
   void (*redrawFunction)(REALcontrolInstance, REALobject context);
@@ -441,9 +388,9 @@ struct REALcontrolBehaviour {
   void (*scaleFactorChangedFunction)(REALcontrolInstance, double newScaleFactor);
   void *reserved2;
   void *reserved3;
-};
+} REALcontrolBehaviour;
 
-struct REALmobileControlBehaviour {
+typedef struct {
   void (*constructorFunction)(REALcontrolInstance);
   void (*destructorFunction)(REALcontrolInstance);
   void *(*controlHandleGetter)(REALcontrolInstance);
@@ -461,46 +408,84 @@ struct REALmobileControlBehaviour {
   void *reserved8;
   void *reserved9;
   void *reserved10;
-};
+} REALmobileControlBehaviour;
 
 // Desktop and mobile controls share one layout; only the behaviour record
-// differs.
-template <typename Behaviour>
-struct REALcontrolRecord {
+// differs. The behaviour's first two handlers are the constructor and the
+// destructor; the host writes the offset of the instance data into
+// forSystemUse; toolbarPICT and toolbarDownPICT number palette pictures in
+// the plug-in's resources. Fields 10 on: attributes; 11 on: the shared
+// members, delegates and enums.
+#define ZKV_CONTROL_FIELDS(Behaviour) \
+  uint32_t version;                        \
+  const char *name;                        \
+  size_t dataSize;                         \
+  uint32_t flags;                          \
+  uint32_t toolbarPICT;                    \
+  uint32_t toolbarDownPICT;                \
+  uint32_t defaultWidth;                   \
+  uint32_t defaultHeight;                  \
+  REALproperty *properties;                \
+  size_t propertyCount;                    \
+  REALmethodDefinition *methods;           \
+  size_t methodCount;                      \
+  REALevent *events;                       \
+  size_t eventCount;                       \
+  Behaviour *behaviour;                    \
+  RBInteger forSystemUse;                  \
+  REALeventInstance *eventInstances;       \
+  size_t eventInstanceCount;               \
+  const char *interfaces;                  \
+  REALattribute *attributes;               \
+  size_t attributeCount;                   \
+  REALconstant *constants;                 \
+  size_t constantCount;                    \
+  REALproperty *sharedProperties;          \
+  size_t sharedPropertyCount;              \
+  REALmethodDefinition *sharedMethods;     \
+  size_t sharedMethodCount;                \
+  REALdelegate *delegates;                 \
+  size_t delegateCount;                    \
+  REALenum *enums;                         \
+  size_t enumCount;                       
+typedef struct {
+  ZKV_CONTROL_FIELDS(REALcontrolBehaviour)
+} REALcontrol;
+typedef struct {
+  ZKV_CONTROL_FIELDS(REALmobileControlBehaviour)
+} REALmobileControl;
+#undef ZKV_CONTROL_FIELDS
+
+struct REALmoduleDefinition {
   uint32_t version;
   const char *name;
-  size_t dataSize;
-  uint32_t flags;
-  uint32_t toolbarPICT;      // palette picture numbers in the plug-in's resources
-  uint32_t toolbarDownPICT;
-  uint32_t defaultWidth;
-  uint32_t defaultHeight;
-  REALproperty *properties;
-  size_t propertyCount;
   REALmethodDefinition *methods;
   size_t methodCount;
-  REALevent *events;
-  size_t eventCount;
-  Behaviour *behaviour;     // the constructor and destructor are its first two handlers
-  RBInteger forSystemUse;   // the host writes the offset of the instance data
-  REALeventInstance *eventInstances;
-  size_t eventInstanceCount;
-  const char *interfaces;
-  REALattribute *attributes;  // since 10
-  size_t attributeCount;      // since 10
   REALconstant *constants;
   size_t constantCount;
-  REALproperty *sharedProperties;      // since 11
-  size_t sharedPropertyCount;          // since 11
-  REALmethodDefinition *sharedMethods; // since 11
-  size_t sharedMethodCount;            // since 11
+  REALproperty *properties;
+  size_t propertyCount;
+  REALstructure *structures;
+  size_t structureCount;
+  REALenum *enums;
+  size_t enumCount;
+  REALattribute *attributes;
+  size_t attributeCount;
   REALdelegate *delegates;  // since 11
   size_t delegateCount;     // since 11
-  REALenum *enums;          // since 11
-  size_t enumCount;         // since 11
+  REALclassDefinition **classes;         // since 13
+  size_t classesCount;                   // since 13
+  REALinterfaceDefinition *interfaces;   // since 13
+  size_t interfaceCount;                 // since 13
+  REALmoduleDefinition **modules;        // since 13
+  size_t moduleCount;                    // since 13
+  REALcontrol **controls;                // since 13
+  size_t controlCount;                   // since 13
+  uint32_t flags;                        // since 14
+  REALmobileControl **mobileControls;    // since 15
+  size_t mobileControlCount;             // since 15
 };
-struct REALcontrol : REALcontrolRecord<REALcontrolBehaviour> {};
-struct REALmobileControl : REALcontrolRecord<REALmobileControlBehaviour> {};
+
 
 // --- Database plug-ins ---
 
@@ -549,7 +534,7 @@ struct REALgetColumn {
   REALstring column;
 };
 
-struct REALdbEngineDefinition {
+typedef struct {
   uint32_t version;
   unsigned char forSystemUse;
   unsigned char flags1;  // engine bits
@@ -584,9 +569,9 @@ struct REALdbEngineDefinition {
   REALobject (*PrepareStatement)(dbDatabase *, REALstring statement);
   void (*ExecuteSQL)(dbDatabase *, REALstring sql, REALarray params);
   REALproc unused4;
-};
+} REALdbEngineDefinition;
 
-struct REALdbCursorDefinition {
+typedef struct {
   uint32_t version;
   RBInteger forSystemUse;
   void (*closeCursor)(dbCursor *);
@@ -608,44 +593,44 @@ struct REALdbCursorDefinition {
   RBBoolean (*CursorIsBOF)(dbCursor *);
   RBBoolean (*CursorIsEOF)(dbCursor *);
   void *dummy10;
-};
+} REALdbCursorDefinition;
 
-struct REALdbTableDefinition {
+typedef struct {
   uint32_t version;
   RBInteger forSystemUse;
   REALproc closeTable;
   REALproc tableCursor;
-};
+} REALdbTableDefinition;
 
-struct REALDatabaseConnectionDefinition {
+typedef struct {
   uint32_t mVersion;
   const char *mConnectionType;
   REALdbEngineDefinition *mDBEngine;
   void *(*Connect)(const char *connectionData, const size_t dataLength);
   void (*Disconnect)(void *db);
   const char *(*GetLastError)(void *db);
-};
+} REALDatabaseConnectionDefinition;
 
-struct dbDate {
+typedef struct {
   short year;
   short month;
   short day;
-};
+} dbDate;
 
-struct dbTime {
+typedef struct {
   short hour;
   short minute;
   short second;
-};
+} dbTime;
 
-struct dbTimeStamp {
+typedef struct {
   short year;
   short month;
   short day;
   short hour;
   short minute;
   short second;
-};
+} dbTimeStamp;
 
 // --- Data the host hands out ---
 
@@ -661,60 +646,8 @@ struct REALstringData {
 
 // Bytes of a Text value; given back with REALDisposeTextData. Not
 // necessarily zero-terminated: size counts the bytes.
-struct REALtextData {
+typedef struct {
   const void *data;
   size_t size;
   const char *encoding;  // the name of the data's encoding
-};
-
-// The record version that introduced the fields marked "since" above: a
-// host reads them only from a record stamped with it or later.
-constexpr uint32_t kRecordAttributesSince = 10;
-constexpr uint32_t kRecordDelegatesSince = 11;  // and the enums
-constexpr uint32_t kRecordControlSharedMembersSince = 11;
-constexpr uint32_t kRecordNestedMembersSince = 13;  // a module's classes, interfaces, modules, controls
-
-#include "REALrecordLayouts.h"
-
-// ---------------------------------------------------------------------------
-// Exported entries (C linkage).
-
-#define ZKV_EXPORT __attribute__((visibility("default")))
-
-extern "C" {
-// Called once by the host with its resolver: entry name in, address or null out.
-ZKV_EXPORT void REALPluginMain(void *(*resolver)(const char *entryName));
-// The part's start-up; called by REALPluginMain.
-ZKV_EXPORT void PluginEntry(void);
-}
-
-// ---------------------------------------------------------------------------
-// Start-up values, fixed by REALPluginMain.
-
-#include "REALhostVersions.h"
-
-// The host version, e.g. 2019.02; 0.0 when the host does not tell it.
-double REALHostVersion();
-// The record version (9 to 13) stamped into registered records; 15 before start-up.
-int32_t REALRecordVersion();
-
-// ---------------------------------------------------------------------------
-// SDK functions. Each finds its host entry on first use and calls it; without
-// the entry it does nothing and answers 0, false or nil. The list of them,
-// with the host entry each reaches, is REALhostEntries.h.
-
-#include "REALhostEntries.h"
-
-ZKV_FORWARDED_ENTRIES(ZKV_DECLARE_FORWARDED_ENTRY, _)
-ZKV_ARRAY_VALUE_ENTRIES(ZKV_DECLARE_ARRAY_VALUE_ENTRY, _)
-
-// The string's zero-terminated bytes (null for nil) and, if asked, their
-// count: "StringGetCString" for the bytes, the framework's LenB for the count.
-void *REALGetStringContents(REALstring s, size_t *byteCount);
-// A global framework method by exact declaration, or null.
-void *REALLoadFrameworkMethod(const char *declaration);
-// Runs f(data); answers the exception raised inside (a reference for the
-// caller) or nil. Without the host entry, calls f directly and answers nil.
-REALobject REALCallFunctionWithExceptionHandler(void (*f)(void *), void *data);
-
-#include "REALframeworkMethods.h"
+} REALtextData;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ArrayPathTest.h"
+#include "REALarrayEntries.h"
 #include "rbclassutil.h"
 
 namespace {

@@ -35,7 +35,8 @@ void Release(V v) {
   if constexpr (std::is_same_v<V, REALstring>) {
     if (v) REALUnlockString(v);
   } else if constexpr (std::is_pointer_v<V>) {
-    if (v) REALUnlockObject(v);
+    // Dictionary, Date and DateTime elements are objects to the host.
+    if (v) REALUnlockObject(reinterpret_cast<REALobject>(v));
   }
 }
 
@@ -129,7 +130,7 @@ constexpr Families kAll(const char *get, const char *set, const char *insert) {
 
 template <typename V>
 V Object(standin::Host &host, const char *className) {
-  return static_cast<V>(host.newInstance(className));
+  return reinterpret_cast<V>(host.newInstance(className));
 }
 
 const ElementCase kElementCases[] = {

@@ -62,16 +62,16 @@ TEST_P(SelfTestTable, DecidesOnceWithItsLine) {
   // Decided: the readers ask nothing more and log nothing.
   lines = zkv_test::LogLines([&] {
     GetArrayBasePointer(a);
-    GetArrayReferenceCount(a);
-    GetArrayAllocatedSize(a);
+    GetArrayReferenceCount(AsArray(a));
+    GetArrayAllocatedSize(AsArray(a));
     TestArray();
   });
   EXPECT_THAT(lines, IsEmpty());
   EXPECT_THAT(host.takeArrayCalls(), IsEmpty()) << "the self-test ran again";
 
   // What the readers answer on either outcome, in the layout of the version.
-  EXPECT_EQ(GetArrayReferenceCount(a), c.direct ? 1 : 0);
-  EXPECT_EQ(GetArrayAllocatedSize(a), c.direct ? 5 : 0);
+  EXPECT_EQ(GetArrayReferenceCount(AsArray(a)), c.direct ? 1 : 0);
+  EXPECT_EQ(GetArrayAllocatedSize(AsArray(a)), c.direct ? 5 : 0);
   if (c.config.removed.empty()) {
     REALSetArrayValue(a, 4, int64_t(-3));
     EXPECT_EQ(REALGetArrayInt(a, 4), -3);
@@ -200,7 +200,7 @@ TEST_P(GivenArrayTable, EndsWithDirectAccessOnOnlyWhenEveryCheckPasses) {
   EXPECT_EQ(calls["RuntimeArrayCreateSingleDimBoundedArray"], 0) << "the self-test ran inside the checks";
 
   EXPECT_EQ(GetArrayBasePointer(probe) != nullptr, c.failure == nullptr);
-  EXPECT_EQ(GetArrayReferenceCount(probe), c.failure ? 0 : 1);
+  EXPECT_EQ(GetArrayReferenceCount(AsArray(probe)), c.failure ? 0 : 1);
   EXPECT_EQ(host.takeArrayCalls()["RuntimeArrayCreateSingleDimBoundedArray"], 0) << "a reader ran the self-test after the checks";
   if (heldTwice) REALUnlockObject(given);
   if (given) REALUnlockObject(given);

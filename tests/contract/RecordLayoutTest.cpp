@@ -209,7 +209,8 @@ TEST(RecordLayout, ConstantsAreTheHosts) {
   EXPECT_EQ(REALdesktopControl, 0x1000u);
   EXPECT_EQ(REALScopePrivate, 0x80u);
   EXPECT_EQ(kREALTextEncodingUTF32LE, 0x1C000100u);
-  EXPECT_EQ(reinterpret_cast<intptr_t>(REALstandardAccessor()), -1);
+  EXPECT_EQ(reinterpret_cast<intptr_t>(REALstandardGetter), -1);
+  EXPECT_EQ(reinterpret_cast<intptr_t>(REALstandardSetter), -1);
 }
 
 }  // namespace

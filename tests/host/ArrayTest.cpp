@@ -41,9 +41,9 @@ TEST_P(ArrayLayoutTest, FieldsLieAtTheDocumentedOffsets) {
   config.otherArrayLayout = l.otherLayout;
   if (l.versionEntryRemoved) config.removed = {"REALGetRBVersion"};
   Host::instance().reset(config);
-  REALarray a = viaHost::REALCreateArray(kTypeInt64, 1234);
-  viaHost::REALSetArrayValueInteger(static_cast<REALarrayInteger>(a), 0, 12345);
-  viaHost::REALSetArrayValueInteger(static_cast<REALarrayInteger>(a), 9, 123456);
+  REALarray a = viaHost::REALCreateArray(kTypeSInt64, 1234);
+  viaHost::REALSetArrayValueInteger(a, 0, 12345);
+  viaHost::REALSetArrayValueInteger(a, 9, 123456);
   EXPECT_EQ(field<int64_t>(a, 24), 1);
   auto *data = field<int64_t *>(a, 56);
   ASSERT_NE(data, nullptr);
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, ArrayLayoutTest,
 class ArrayTest : public host_test::FreshHostTest {};
 
 TEST_F(ArrayTest, InsertGrowsAndShiftsAndTheLayoutFollows) {
-  auto a = static_cast<REALarrayInt16>(viaHost::REALCreateArray(kTypeInt16, -1));
+  auto a = viaHost::REALCreateArray(kTypeSInt16, -1);
   EXPECT_EQ(viaHost::REALGetArrayUBound(a), -1);
   for (int16_t v : {10, 30}) viaHost::REALInsertArrayValueInt16(a, viaHost::REALGetArrayUBound(a) + 1, v);
   viaHost::REALInsertArrayValueInt16(a, 1, 20);
@@ -93,7 +93,7 @@ TEST_F(ArrayTest, InsertGrowsAndShiftsAndTheLayoutFollows) {
 }
 
 TEST_F(ArrayTest, StringSlotsHoldAReferenceEach) {
-  auto a = static_cast<REALarrayString>(viaHost::REALCreateArray(kTypeString, 1));
+  auto a = viaHost::REALCreateArray(kTypeString, 1);
   REALstring s = standin::REALBuildString("x", 1);
   viaHost::REALSetArrayValueString(a, 0, s);
   viaHost::REALInsertArrayValueString(a, 0, s);
@@ -112,8 +112,8 @@ TEST_F(ArrayTest, StringSlotsHoldAReferenceEach) {
 }
 
 TEST_F(ArrayTest, BooleanStorageIsOneByteAndReadsAsBool) {
-  auto a = static_cast<REALarrayBoolean>(viaHost::REALCreateArray(kTypeBoolean, 0));
-  viaHost::REALSetArrayValueInt8(reinterpret_cast<REALarrayInt8>(a), 0, 2);
+  auto a = viaHost::REALCreateArray(kTypeBoolean, 0);
+  viaHost::REALSetArrayValueInt8(a, 0, 2);
   viaHost::REALInsertArrayValueBoolean(a, 1, true);
   EXPECT_EQ(field<int8_t *>(a, 56)[0], 2);
   bool out = false;
@@ -124,13 +124,13 @@ TEST_F(ArrayTest, BooleanStorageIsOneByteAndReadsAsBool) {
 }
 
 TEST_F(ArrayTest, FaultsAreViolationsWithNeutralResults) {
-  auto a = static_cast<REALarrayInteger>(viaHost::REALCreateArray(kTypeInt64, 2));
+  auto a = viaHost::REALCreateArray(kTypeSInt64, 2);
   int64_t out = 7;
   viaHost::REALGetArrayValueInteger(a, 3, &out);
   EXPECT_EQ(out, 0);
   viaHost::REALInsertArrayValueInteger(a, 5, 1);
   double d = 1;
-  viaHost::REALGetArrayValueDouble(reinterpret_cast<REALarrayDouble>(a), 0, &d);
+  viaHost::REALGetArrayValueDouble(a, 0, &d);
   EXPECT_EQ(viaHost::REALGetArrayUBound(nullptr), -1);
   EXPECT_EQ(viaHost::REALCreateArray(99, 0), nullptr);
   EXPECT_THAT(host.violations(),
@@ -150,30 +150,30 @@ TEST_F(ArrayTest, EveryGetterReadsItsOwnStorage) {
     EXPECT_EQ(out, value) << "element type " << type;
     viaHost::REALUnlockObject(a);
   };
-  check(kTypeInt8, [](REALarray a, int8_t v) { viaHost::REALSetArrayValueInt8(reinterpret_cast<REALarrayInt8>(a), 0, v); },
+  check(kTypeSInt8, [](REALarray a, int8_t v) { viaHost::REALSetArrayValueInt8(a, 0, v); },
         [](REALarray a, int8_t *out) { *out = reinterpret_cast<int8_t *>(field<char *>(a, 56))[0]; }, int8_t(-5));
-  check(kTypeUInt8, [](REALarray a, uint8_t v) { viaHost::REALSetArrayValueUInt8(reinterpret_cast<REALarrayUInt8>(a), 0, v); },
+  check(kTypeUInt8, [](REALarray a, uint8_t v) { viaHost::REALSetArrayValueUInt8(a, 0, v); },
         [](REALarray a, uint8_t *out) { *out = reinterpret_cast<uint8_t *>(field<char *>(a, 56))[0]; }, uint8_t(250));
-  check(kTypeUInt32, [](REALarray a, uint32_t v) { viaHost::REALSetArrayValueUInt32(reinterpret_cast<REALarrayUInt32>(a), 0, v); },
-        [](REALarray a, uint32_t *out) { viaHost::REALGetArrayValueUInt32(reinterpret_cast<REALarrayUInt32>(a), 0, out); },
+  check(kTypeUInt32, [](REALarray a, uint32_t v) { viaHost::REALSetArrayValueUInt32(a, 0, v); },
+        [](REALarray a, uint32_t *out) { viaHost::REALGetArrayValueUInt32(a, 0, out); },
         uint32_t(0xFFFFFFF0u));
-  check(kTypeUInt64, [](REALarray a, uint64_t v) { viaHost::REALSetArrayValueUInt64(reinterpret_cast<REALarrayUInt64>(a), 0, v); },
-        [](REALarray a, uint64_t *out) { viaHost::REALGetArrayValueUInt64(reinterpret_cast<REALarrayUInt64>(a), 0, out); },
+  check(kTypeUInt64, [](REALarray a, uint64_t v) { viaHost::REALSetArrayValueUInt64(a, 0, v); },
+        [](REALarray a, uint64_t *out) { viaHost::REALGetArrayValueUInt64(a, 0, out); },
         uint64_t(0xFFFFFFFFFFFFFFF0ull));
-  check(kTypeSingle, [](REALarray a, float v) { viaHost::REALSetArrayValueSingle(reinterpret_cast<REALarraySingle>(a), 0, v); },
-        [](REALarray a, float *out) { viaHost::REALGetArrayValueSingle(reinterpret_cast<REALarraySingle>(a), 0, out); },
+  check(kTypeFloat32, [](REALarray a, float v) { viaHost::REALSetArrayValueSingle(a, 0, v); },
+        [](REALarray a, float *out) { viaHost::REALGetArrayValueSingle(a, 0, out); },
         1.5f);
-  check(kTypeDouble, [](REALarray a, double v) { viaHost::REALSetArrayValueDouble(reinterpret_cast<REALarrayDouble>(a), 0, v); },
-        [](REALarray a, double *out) { viaHost::REALGetArrayValueDouble(reinterpret_cast<REALarrayDouble>(a), 0, out); },
+  check(kTypeFloat64, [](REALarray a, double v) { viaHost::REALSetArrayValueDouble(a, 0, v); },
+        [](REALarray a, double *out) { viaHost::REALGetArrayValueDouble(a, 0, out); },
         -2.25);
-  check(kTypeInt64, [](REALarray a, int64_t v) { viaHost::REALSetArrayValueInt64(reinterpret_cast<REALarrayInt64>(a), 0, v); },
-        [](REALarray a, int64_t *out) { viaHost::REALGetArrayValueCurrency(reinterpret_cast<REALarrayCurrency>(a), 0, out); },
+  check(kTypeSInt64, [](REALarray a, int64_t v) { viaHost::REALSetArrayValueInt64(a, 0, v); },
+        [](REALarray a, int64_t *out) { viaHost::REALGetArrayValueCurrency(a, 0, out); },
         int64_t(-123456789012));
-  check(kTypeUInt32, [](REALarray a, uint32_t v) { viaHost::REALSetArrayValueUInt32(reinterpret_cast<REALarrayUInt32>(a), 0, v); },
-        [](REALarray a, uint32_t *out) { viaHost::REALGetArrayValueColor(reinterpret_cast<REALarrayColor>(a), 0, out); },
+  check(kTypeUInt32, [](REALarray a, uint32_t v) { viaHost::REALSetArrayValueUInt32(a, 0, v); },
+        [](REALarray a, uint32_t *out) { viaHost::REALGetArrayValueColor(a, 0, out); },
         uint32_t(0x00FF8040u));
   // Inserts of the same types land at the end.
-  auto bytes = static_cast<REALarrayUInt8>(viaHost::REALCreateArray(kTypeUInt8, -1));
+  auto bytes = viaHost::REALCreateArray(kTypeUInt8, -1);
   viaHost::REALInsertArrayValueUInt8(bytes, 0, 7);
   viaHost::REALInsertArrayValueUInt8(bytes, 0, 6);
   EXPECT_EQ(field<uint8_t *>(bytes, 56)[1], 7);
@@ -182,7 +182,7 @@ TEST_F(ArrayTest, EveryGetterReadsItsOwnStorage) {
 }
 
 TEST_F(ArrayTest, ObjectSlotsHoldAReferenceEachAndTextArraysTakeOnlyText) {
-  auto a = static_cast<REALarrayObject>(viaHost::REALCreateArray(kTypeObject, 0));
+  auto a = viaHost::REALCreateArray(kTypeObject, 0);
   REALobject o = standin::PluginNewInstance("Dictionary");
   viaHost::REALSetArrayValueObject(a, 0, o);
   viaHost::REALInsertArrayValueObject(a, 1, o);
@@ -195,7 +195,7 @@ TEST_F(ArrayTest, ObjectSlotsHoldAReferenceEachAndTextArraysTakeOnlyText) {
   viaHost::REALUnlockObject(a);
   EXPECT_EQ(host.refCount(o), 1);
 
-  auto texts = static_cast<REALarrayObject>(viaHost::REALCreateArray(kTypeText, 0));
+  auto texts = viaHost::REALCreateArray(kTypeText, 0);
   REALtext t = host.makeText("t");
   viaHost::REALSetArrayValueObject(texts, 0, reinterpret_cast<REALobject>(const_cast<RuntimeText *>(t)));
   viaHost::REALSetArrayValueObject(texts, 0, o);
@@ -212,7 +212,7 @@ TEST_F(ArrayTest, ObjectSlotsHoldAReferenceEachAndTextArraysTakeOnlyText) {
 
 TEST_F(ArrayTest, AbsurdSizesAreViolationsWithNilResults) {
   for (int64_t upperBound : {INT64_MAX, INT64_MAX - 1, int64_t(1) << 40}) {
-    EXPECT_EQ(viaHost::REALCreateArray(kTypeInt64, upperBound), nullptr);
+    EXPECT_EQ(viaHost::REALCreateArray(kTypeSInt64, upperBound), nullptr);
     EXPECT_THAT(host.takeViolations(), testing::ElementsAre(HasSubstr("upper bound"))) << upperBound;
   }
   EXPECT_EQ(host.live(standin::Kind::Object), 0u);
@@ -225,8 +225,8 @@ TEST_F(ArrayTest, FaultKnobsShowInTheArrayObject) {
   config.arrayFreshByte = 0xAB;
   config.arrayDimensionCount = 3;
   host.reset(config);
-  auto shorts = static_cast<REALarrayInt16>(viaHost::REALCreateArray(kTypeInt16, 0));
-  auto strings = static_cast<REALarrayString>(viaHost::REALCreateArray(kTypeString, 0));
+  auto shorts = viaHost::REALCreateArray(kTypeSInt16, 0);
+  auto strings = viaHost::REALCreateArray(kTypeString, 0);
   EXPECT_EQ(viaHost::REALGetArrayUBound(shorts), 2);
   EXPECT_EQ(field<int32_t>(shorts, 84), 2);
   EXPECT_EQ(field<int64_t>(shorts, 64), 3);
@@ -245,7 +245,7 @@ TEST_F(ArrayTest, FaultKnobsShowInTheArrayObject) {
   config.arrayDataHidden = true;
   config.arrayHostReference = true;
   host.reset(config);
-  auto numbers = static_cast<REALarrayInteger>(viaHost::REALCreateArray(kTypeInt64, 1));
+  auto numbers = viaHost::REALCreateArray(kTypeSInt64, 1);
   EXPECT_EQ(field<int32_t>(numbers, 64), 0);
   EXPECT_EQ(field<void *>(numbers, 56), nullptr);
   EXPECT_EQ(field<int64_t>(numbers, 24), 2);
@@ -261,7 +261,7 @@ TEST_F(ArrayTest, FaultKnobsShowInTheArrayObject) {
 }
 
 TEST_F(ArrayTest, EntryCallsAreCountedByNameUntilTaken) {
-  auto a = static_cast<REALarrayInteger>(viaHost::REALCreateArray(kTypeInt64, 0));
+  auto a = viaHost::REALCreateArray(kTypeSInt64, 0);
   int64_t out = 0;
   viaHost::REALGetArrayValueInteger(a, 0, &out);
   viaHost::REALGetArrayValueInteger(a, 5, &out);  // a refused call counts too

@@ -54,10 +54,10 @@ REALstring gGetterResult = nullptr;
 REALstring label(REALobject, intptr_t) { return gGetterResult; }
 
 REALproperty derivedProperties[] = {
-    {"", "Count", "Integer", 0, REALstandardAccessor(), REALstandardAccessor(), offsetof(Data, count)},
-    {"", "Name", "String", 0, REALstandardAccessor(), REALstandardAccessor(), offsetof(Data, name)},
+    {"", "Count", "Integer", 0, REALstandardGetter, REALstandardSetter, offsetof(Data, count)},
+    {"", "Name", "String", 0, REALstandardGetter, REALstandardSetter, offsetof(Data, name)},
     {"", "Twice", "Integer", 0, reinterpret_cast<REALproc>(&twice), nullptr, 1},
-    {"", "Outside", "Integer", 0, REALstandardAccessor(), REALstandardAccessor(), sizeof(Data) - 4},
+    {"", "Outside", "Integer", 0, REALstandardGetter, REALstandardSetter, sizeof(Data) - 4},
     {"", "Label", "String", 0, reinterpret_cast<REALproc>(&label), nullptr, 0},
 };
 REALmethodDefinition derivedMethods[] = {

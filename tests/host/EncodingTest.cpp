@@ -7,6 +7,7 @@
 #include <string>
 
 #include "HostEntries.h"
+#include "REALtextEncodings.h"
 #include "StandinHost.h"
 
 namespace {

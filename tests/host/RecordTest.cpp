@@ -51,8 +51,8 @@ REALproperty gUnnamed[] = {{"", nullptr, "Integer", 0, proc(), nullptr, 0}};
 REALproperty gEmptyName[] = {{"", "", "Integer", 0, proc(), nullptr, 0}};
 REALproperty gUntyped[] = {{"", "Kind", nullptr, 0, proc(), nullptr, 0}};
 REALproperty gEmptyType[] = {{"", "Kind", "", 0, proc(), nullptr, 0}};
-REALproperty gStandardGetter[] = {{"", "Level", "Integer", 0, REALstandardAccessor(), nullptr, 0}};
-REALproperty gStandardSetter[] = {{"", "Level", "Integer", 0, proc(), REALstandardAccessor(), 0}};
+REALproperty gStandardGetter[] = {{"", "Level", "Integer", 0, REALstandardGetter, nullptr, 0}};
+REALproperty gStandardSetter[] = {{"", "Level", "Integer", 0, proc(), REALstandardSetter, 0}};
 
 // A class whose property list is the one given.
 template <size_t N>

@@ -16,6 +16,7 @@
 
 #include "ContractEntryNames.h"
 #include "PluginLibraryTest.h"
+#include "REALtextEncodings.h"
 #include "RegisteredApi.h"
 
 namespace zkv_test {

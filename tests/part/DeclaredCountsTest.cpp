@@ -1,6 +1,6 @@
 // The counts the part declares against the lists they count: the count in
 // MacOSXDefinitions.h and the counts README states. A mismatch names the
-// recipe in README's "Contributing" that lists every file to touch.
+// recipe in docs/contributing.md that lists every file to touch.
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -57,7 +57,7 @@ TEST_F(DeclaredCountsTest, EveryDeclaredCountMatchesItsList) {
   for (const DeclaredCount &c : cases) {
     EXPECT_EQ(c.declared, c.listed) << c.declaredWhere << " says " << c.declared << " " << c.what << ", "
                                     << c.listedWhere << " has " << c.listed
-                                    << ": follow README.md, Contributing, \"" << c.recipe
+                                    << ": follow docs/contributing.md, Recipes, \"" << c.recipe
                                     << "\", which names every file to change";
   }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "PathsTestSupport.h"
+#include "REALtextEncodings.h"
 #include "mymemory.h"
 #include "rbFileStream.h"
 #include "rbPath.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "PluginFixture.h"
+#include "REALexports.h"
 #include "rbGetFolderItem.h"
 #include "rbUtil.h"
 

@@ -59,8 +59,8 @@ int64_t Absent() { return -1; }
 REALobject NoObject(REALstring) { return nullptr; }
 
 REALproperty gProperties[] = {
-    {nullptr, "Count", "Integer", REALconsoleSafe, REALstandardAccessor(), REALstandardAccessor(), 0},
-    {nullptr, "Label", "String", REALconsoleSafe, REALstandardAccessor(), REALstandardAccessor(), 8},
+    {nullptr, "Count", "Integer", REALconsoleSafe, REALstandardGetter, REALstandardSetter, 0},
+    {nullptr, "Label", "String", REALconsoleSafe, REALstandardGetter, REALstandardSetter, 8},
     {nullptr, "Ratio", "Double", REALconsoleSafe, reinterpret_cast<REALproc>(&RatioGet),
      reinterpret_cast<REALproc>(&RatioSet), 0},
     {nullptr, "Empty", "Boolean", REALconsoleSafe, reinterpret_cast<REALproc>(&EmptyGet), nullptr, 0},

@@ -11,6 +11,7 @@
 
 #include "HostEntries.h"
 #include "PluginFixture.h"
+#include "REALaccessors.h"
 
 namespace zkv_test {
 

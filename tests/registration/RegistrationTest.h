@@ -87,8 +87,8 @@ inline REALproperty StoredProperty(const char *name, const char *type, intptr_t 
   property.name = name;
   property.type = type;
   property.flags = flags;
-  property.getter = REALstandardAccessor();
-  property.setter = REALstandardAccessor();
+  property.getter = REALstandardGetter;
+  property.setter = REALstandardSetter;
   property.param = offset;
   return property;
 }

@@ -5,6 +5,8 @@
 
 #include "../../SDK/GlueCode/GlueEntries.h"
 #include "PluginFixture.h"
+#include "REALexports.h"
+#include "REALhostEntries.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "PluginFixture.h"
+#include "REALexports.h"
+#include "REALhostVersions.h"
 #include "rbclassutil_start.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <type_traits>
 
 #include "HostEntries.h"
+#include "REALarrayEntries.h"
+#include "REALarrayHandles.h"
 #include "REALplugin.h"
 
 namespace viaHost {

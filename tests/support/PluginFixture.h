@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "REALexports.h"
 #include "REALplugin.h"
 #include "StandinHost.h"
 #include "rbDebug.h"

@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "REALexports.h"
 #include "SweepRun.h"
 
 namespace sweeps {

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "REALexports.h"
 #include "REALplugin.h"
+#include "REALtextEncodings.h"
 #include "mymemory.h"
 #include "rbData.h"
 #include "rbDebug.h"

@@ -14,6 +14,7 @@
 
 #include "HostEntries.h"
 #include "PluginFixture.h"
+#include "REALexports.h"
 #include "Scenarios.h"
 
 namespace sweeps {

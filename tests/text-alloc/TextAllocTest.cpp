@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AllocTest.h"
+#include "REALtextEncodings.h"
 #include "rbData.h"
 #include "rbText.h"
 #include "rbUtil.h"

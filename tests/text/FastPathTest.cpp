@@ -211,6 +211,27 @@ TEST_P(DecoderKernelTest, AgreesAcrossBlockEnds) {
   }
 }
 
+// Characters among long ASCII, at every place of a sixty-four-byte step:
+// the ASCII steps, the ASCII before and after a character widened around
+// it, runs of characters up to the next ASCII byte, and bad sequences in
+// each of those places.
+TEST_P(DecoderKernelTest, AgreesOnCharactersAmongAscii) {
+  const char *const characters[] = {"\xC3\xA9",          "\xE2\x80\x99",     "\xF0\x9F\x98\x80", "\xEF\xBB\xBF",
+                                    "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9", "\xE2\x9D\xA4\xEF\xB8\x8F",
+                                    "\xC3\xA9\xC3\xA8", "\xE2\x80\x41",     "\xF0\x9F\x98",       "\xC3",
+                                    "\x80",                "\xC0\xAF",          "\xED\xA0\x80",       "\xF5\x80\x80\x80"};
+  const std::string ascii(200, 'a');
+  for (const char *c : characters) {
+    for (size_t at = 0; at <= 96; ++at) {
+      for (size_t gap : {1u, 3u, 4u, 5u, 17u}) {
+        std::string text = ascii.substr(0, at) + c + ascii.substr(0, gap) + c + ascii;
+        SCOPED_TRACE(testing::Message() << at << " " << gap << " " << testing::PrintToString(std::string(c)));
+        Expect(text);
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKernel, DecoderKernelTest, testing::ValuesIn(FastKernels()),
                          [](const testing::TestParamInfo<std::string> &info) { return info.param; });
 

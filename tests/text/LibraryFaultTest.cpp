@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "REALtextEncodings.h"
 #include "TextTestSupport.h"
 #include "rbUtil.h"
 

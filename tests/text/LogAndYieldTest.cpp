@@ -1,11 +1,12 @@
 // Logging host strings and Text values; ticks and cooperative yielding.
 #include <cstdio>
 
+#include "REALtextEncodings.h"
 #include "TextTestSupport.h"
 #include "rbDebugText.h"
+#include "rbUtil.h"
 #include "rbclassutil_time.h"
 #include "rbthread.h"
-#include "rbUtil.h"
 
 namespace {
 

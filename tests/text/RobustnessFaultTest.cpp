@@ -2,9 +2,10 @@
 // regression test each, named after what went wrong.
 #include <string>
 
+#include "REALtextEncodings.h"
+#include "TextTestSupport.h"
 #include "rbData.h"
 #include "rbException.h"
-#include "TextTestSupport.h"
 
 namespace text_test {
 namespace {

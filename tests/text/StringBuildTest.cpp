@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "REALtextEncodings.h"
 #include "TextTestSupport.h"
 #include "rbDebugText.h"
 #include "rbOSType.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PluginFixture.h"
+#include "REALexports.h"
 #include "rbText.h"
 
 namespace text_test {

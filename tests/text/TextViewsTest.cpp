@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "REALtextEncodings.h"
 #include "TextTestSupport.h"
 #include "rbUtil.h"
 

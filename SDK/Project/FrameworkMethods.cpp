@@ -1,12 +1,15 @@
-// The framework methods of REALframeworkMethods.h: each kept in a slot of its
-// own. A slot holds one value, so a thread that sees "looked up" also sees
-// what was found: null means not asked yet, kNotFound asked and not found.
+// The framework methods of REALframeworkMethods.h, found through the SDK's
+// REALLoadFrameworkMethod and REALLoadObjectMethod (whichever glue defines
+// them): each kept in a slot of its own. A slot holds one value, so a
+// thread that sees "looked up" also sees what was found: null means not
+// asked yet, kNotFound asked and not found.
 #include <atomic>
 #include <cstdint>
 
-#include "REALplugin.h"
+#include "REALframeworkMethods.h"
+#include "rb_plugin.h"
 
-namespace zkv_glue {
+namespace zkv_framework {
 namespace {
 
 void *const kNotFound = reinterpret_cast<void *>(uintptr_t{1});
@@ -39,21 +42,13 @@ ZKV_FRAMEWORK_OBJECT_METHODS(ZKV_OBJECT_SLOT, _)
 #undef ZKV_OBJECT_SLOT
 
 }  // namespace
-
-void ForgetFrameworkMethods() {
-#define ZKV_FORGET(Unused, Id, ...) g##Id.store(nullptr, std::memory_order_release);
-  ZKV_FRAMEWORK_GLOBAL_METHODS(ZKV_FORGET, _)
-  ZKV_FRAMEWORK_OBJECT_METHODS(ZKV_FORGET, _)
-#undef ZKV_FORGET
-}
-
-}  // namespace zkv_glue
+}  // namespace zkv_framework
 
 namespace REALframework {
 
 #define ZKV_GLOBAL_ACCESSOR(Unused, Id, declaration, R, P, cache)                                   \
   Id##Function Id(bool *firstLookup) {                                                              \
-    return reinterpret_cast<Id##Function>(zkv_glue::Cached(zkv_glue::g##Id, zkv_glue::Cache::cache, \
+    return reinterpret_cast<Id##Function>(zkv_framework::Cached(zkv_framework::g##Id, zkv_framework::Cache::cache, \
                                                            firstLookup, [] {                        \
                                                              return REALLoadFrameworkMethod(declaration); \
                                                            }));                                     \
@@ -61,7 +56,7 @@ namespace REALframework {
 #define ZKV_OBJECT_ACCESSOR(Unused, Id, className, declaration, R, P, cache)                          \
   Id##Function Id(REALobject instance) {                                                              \
     if (!instance) return nullptr;                                                                    \
-    return reinterpret_cast<Id##Function>(zkv_glue::Cached(zkv_glue::g##Id, zkv_glue::Cache::cache, \
+    return reinterpret_cast<Id##Function>(zkv_framework::Cached(zkv_framework::g##Id, zkv_framework::Cache::cache, \
                                                            nullptr, [instance] {                      \
                                                              return REALLoadObjectMethod(instance, declaration); \
                                                            }));                                       \
@@ -71,6 +66,11 @@ ZKV_FRAMEWORK_OBJECT_METHODS(ZKV_OBJECT_ACCESSOR, _)
 #undef ZKV_GLOBAL_ACCESSOR
 #undef ZKV_OBJECT_ACCESSOR
 
-void ForgetLookups() { zkv_glue::ForgetFrameworkMethods(); }
+void ForgetLookups() {
+#define ZKV_FORGET(Unused, Id, ...) zkv_framework::g##Id.store(nullptr, std::memory_order_release);
+  ZKV_FRAMEWORK_GLOBAL_METHODS(ZKV_FORGET, _)
+  ZKV_FRAMEWORK_OBJECT_METHODS(ZKV_FORGET, _)
+#undef ZKV_FORGET
+}
 
 }  // namespace REALframework

@@ -1,9 +1,9 @@
 // The array part of the host contract, written once: the library's typed
-// handles and every typed array entry. The SDK header, the glue and the
-// stand-in host all expand these lists, so an entry added here reaches all
+// handles and every typed array entry. REALarrayHandles.h, rbArray, the
+// glue and the stand-in host expand these lists, so an entry added here reaches all
 // of them. Append new lines at the end of a list only.
 //
-// Macros only: expand them where REALplugin.h's handle types are visible.
+// Macros only: expand them where rb_plugin.h's types are visible.
 #pragma once
 
 // The library's typed array handles, one per element type: X(A, suffix) names
@@ -103,6 +103,9 @@
 #define ZKV_ARRAY_HOST_FUNCTION_Set(HostV) void (*)(REALarray, HostV, RBInteger)
 #define ZKV_ARRAY_HOST_FUNCTION_Insert(HostV) void (*)(REALarray, RBInteger, HostV)
 
-// Declares the SDK function of a typed entry.
-#define ZKV_DECLARE_ARRAY_VALUE_ENTRY(Unused, op, T, V, HostV) \
-  void REAL##op##ArrayValue##T(REALarray a, RBInteger index, ZKV_ARRAY_VALUE_PARAMETER(op, V));
+// Fails to compile unless rb_plugin.h declares the SDK function of a typed
+// entry with the list's signature.
+#define ZKV_CHECK_ARRAY_VALUE_DECLARATION(Unused, op, T, V, HostV)                                          \
+  static_assert(sizeof(static_cast<void (*)(REALarray, RBInteger, ZKV_ARRAY_VALUE_PARAMETER(op, V))>(         \
+                    &REAL##op##ArrayValue##T)) != 0,                                                          \
+                "REAL" #op "ArrayValue" #T " as rb_plugin.h declares it");

@@ -1,12 +1,15 @@
 // The host versions at which the host's side of the contract changes, written
 // once: the library's gates, the record version each host version reads, and
 // plugin-host's list of versions to run at (each gate and the version just
-// below it) all come from this list, so a gate is added in one line.
-//
-// Included by REALplugin.h.
+// below it) all come from this list, so a gate is added in one line. Also
+// the start-up values the gates are read against, and the record version
+// that introduced each versioned field. The library's own names: they
+// compile on top of the project's REALplugin.h and on the SDK's.
 #pragma once
 
 #include <cstdint>
+
+#include "REALplugin.h"
 
 // X(Name, version, record): hosts from version on have what Name says. A
 // record above 0 is the record version hosts from there read. Versions are
@@ -56,3 +59,21 @@ constexpr int32_t RecordVersionFor(double hostVersion) {
 
 // The newest record version any host reads.
 constexpr int32_t NewestRecordVersion() { return RecordVersionFor(1.0e300); }
+
+// The record version that introduced the fields marked "since" in
+// REALplugin.h: a host reads them only from a record stamped with it or later.
+constexpr uint32_t kRecordAttributesSince = 10;
+constexpr uint32_t kRecordDelegatesSince = 11;  // and the enums
+constexpr uint32_t kRecordControlSharedMembersSince = 11;
+constexpr uint32_t kRecordNestedMembersSince = 13;  // a module's classes, interfaces, modules, controls
+
+// The desktop target group (desktop, web and console, 0x308), which hosts
+// before kHostDesktopGroup do not know.
+constexpr uint32_t REALTargetDesktopGroup = REALTargetDesktop | REALTargetWeb | REALTargetConsole;
+
+// Start-up values, fixed when the host starts the plug-in.
+
+// The host version, e.g. 2019.02; 0.0 when the host does not tell it.
+double REALHostVersion();
+// The record version (9 to 13) stamped into registered records; 15 before start-up.
+int32_t REALRecordVersion();

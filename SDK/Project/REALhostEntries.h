@@ -4,7 +4,7 @@
 // and forwarders, and the stand-in host's entry list and resolver all expand
 // these lists, so an entry is added in one line.
 //
-// Macros only: expand them where REALplugin.h's types are visible.
+// Macros only: expand them where rb_plugin.h's types are visible.
 #pragma once
 
 #include "REALarrayEntries.h"
@@ -118,5 +118,7 @@
 #define ZKV_HOST_OF_CUSTOM(Y, F, E, ER, P, N) Y(E, ER, P)
 #define ZKV_HOST_OF_ARRAY_VALUE(Y, op, T, V, HostV) Y(Plugin##T##Array##op##Proc, void *, (REALarray array))
 
-// Declares the SDK function of a forwarded entry.
-#define ZKV_DECLARE_FORWARDED_ENTRY(Unused, SR, F, E, ER, P, A, N) SR F P;
+// Fails to compile unless rb_plugin.h declares the SDK function of a
+// forwarded entry with the list's signature.
+#define ZKV_CHECK_FORWARDED_DECLARATION(Unused, SR, F, E, ER, P, A, N) \
+  static_assert(sizeof(static_cast<SR(*) P>(&F)) != 0, #F " as rb_plugin.h declares it");

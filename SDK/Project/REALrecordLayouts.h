@@ -1,9 +1,13 @@
 // The host's record layouts, pinned field by field: a field that moves
 // breaks the build, not the host. Offsets and sizes are the host's for LP64
-// (x86-64 and aarch64 alike). Included by REALplugin.h.
+// (x86-64 and aarch64 alike). Holds for the project's REALplugin.h and for
+// the SDK's compiled with kCurrentREALControlVersion 15: included by the
+// code that hands records to the host.
 #pragma once
 
 #include <cstddef>
+
+#include "REALplugin.h"
 
 #define ZKV_AT(Record, field, offset) static_assert(offsetof(Record, field) == offset, #Record "." #field)
 #define ZKV_SIZE(Record, size, align)                         \

@@ -1,8 +1,11 @@
 // The framework methods the library reaches by declaration, written once.
 // The glue finds them (globals through REALLoadFrameworkMethod, methods of an
 // instance through REALLoadObjectMethod) and answers them typed; the
-// stand-in host serves the same declarations. Included by REALplugin.h.
+// stand-in host serves the same declarations. The library's own names, on
+// the SDK functions of either rb_plugin.h.
 #pragma once
+
+#include "REALplugin.h"
 
 // Global methods: X(A, Id, declaration, Result, (parameters), cache).
 // cache UntilFound asks again after a null answer; Once keeps the first
