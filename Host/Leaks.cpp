@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "HostState.h"
+#include "REALaccessors.h"
 #include "PropertyAccess.h"
 
 namespace standin {

@@ -3,6 +3,8 @@
 // contract gives it, and the versions the SDK header names.
 #include "RecordReader.h"
 
+#include "REALhostVersions.h"
+
 namespace standin {
 namespace {
 

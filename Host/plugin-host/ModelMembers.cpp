@@ -1,5 +1,7 @@
 #include "ModelMembers.h"
 
+#include "REALaccessors.h"
+
 namespace plugin_host {
 
 namespace hl = host_language;

@@ -6,6 +6,7 @@
 
 #include "FreshHostTest.h"
 #include "HostEntries.h"
+#include "REALarrayHandles.h"
 #include "StandinHost.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(ArrayEntriesTest, TextArraysHoldTheirValues) {
 }
 
 TEST_F(ArrayEntriesTest, NarrowGetsAndTheRemainingSetsAndInserts) {
-  REALarray bytes = standin::RuntimeArrayCreateSingleDimBoundedArray(kTypeInt8, 0);
+  REALarray bytes = standin::RuntimeArrayCreateSingleDimBoundedArray(kTypeSInt8, 0);
   proc<void (*)(REALarray, char, RBInteger)>(standin::PluginInt8ArraySetProc, bytes)(bytes, char(-3), 0);
   EXPECT_EQ(static_cast<signed char>(proc<char (*)(REALarray, RBInteger)>(standin::PluginInt8ArrayGetProc, bytes)(bytes, 0)), -3);
   REALarray ubytes = standin::RuntimeArrayCreateSingleDimBoundedArray(kTypeUInt8, 0);
@@ -60,7 +61,7 @@ TEST_F(ArrayEntriesTest, NarrowGetsAndTheRemainingSetsAndInserts) {
   REALarray flags = standin::RuntimeArrayCreateSingleDimBoundedArray(kTypeBoolean, 0);
   proc<void (*)(REALarray, RBBoolean, RBInteger)>(standin::PluginBooleanArraySetProc, flags)(flags, 1, 0);
   EXPECT_EQ(proc<RBBoolean (*)(REALarray, RBInteger)>(standin::PluginBooleanArrayGetProc, flags)(flags, 0), 1);
-  REALarray money = standin::RuntimeArrayCreateSingleDimBoundedArray(kTypeInt64, 0);
+  REALarray money = standin::RuntimeArrayCreateSingleDimBoundedArray(kTypeSInt64, 0);
   proc<void (*)(REALarray, REALcurrency, RBInteger)>(standin::PluginCurrencyArraySetProc, money)(money, 15000, 0);
   proc<void (*)(REALarray, RBInteger, REALcurrency)>(standin::PluginCurrencyArrayInsertProc, money)(money, 0, -1);
   auto getMoney = proc<REALcurrency (*)(REALarray, RBInteger)>(standin::PluginCurrencyArrayGetProc, money);
@@ -72,7 +73,7 @@ TEST_F(ArrayEntriesTest, NarrowGetsAndTheRemainingSetsAndInserts) {
   auto getColor = proc<RBColor (*)(REALarray, RBInteger)>(standin::PluginColorArrayGetProc, colors);
   EXPECT_EQ(getColor(colors, 0), 0xFF00FFu);
   EXPECT_EQ(getColor(colors, 1), 0x00FF00u);
-  REALarray ints = standin::RuntimeArrayCreateSingleDimBoundedArray(kTypeInt32, 0);
+  REALarray ints = standin::RuntimeArrayCreateSingleDimBoundedArray(kTypeSInt32, 0);
   proc<void (*)(REALarray, int32_t, RBInteger)>(standin::PluginInt32ArraySetProc, ints)(ints, -9, 0);
   EXPECT_EQ(standin::RuntimeDirectReadIntArray(AsObject(ints), 0), -9);
   for (REALarray a : {bytes, ubytes, flags, money, colors, ints}) standin::REALUnlockObject(AsObject(a));

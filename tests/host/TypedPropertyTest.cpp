@@ -40,9 +40,8 @@ struct Fields {
   REALtext textValue;
 };
 
-REALproc standard() { return REALstandardAccessor(); }
 #define FIELD(Name, Type, member) \
-  {"", Name, Type, 0, standard(), standard(), static_cast<int32_t>(offsetof(Fields, member))}
+  {"", Name, Type, 0, REALstandardGetter, REALstandardSetter, static_cast<int32_t>(offsetof(Fields, member))}
 REALproperty gFieldProperties[] = {
     FIELD("I8", "Int8", i8),           FIELD("U8", "UInt8", u8),         FIELD("I16", "Int16", i16),
     FIELD("U16", "UInt16", u16),       FIELD("I32", "Int32", i32),       FIELD("U32", "UInt32", u32),
