@@ -63,10 +63,6 @@ void addFrameworkClasses(State &s) {
 }
 
 void destroyPayload(ObjectRec &rec) {
-  if (rec.blockOwned) std::free(rec.block);
-  rec.block = nullptr;
-  rec.blockSize = 0;
-  rec.blockOwned = false;
   if (rec.array) destroyArray(rec);
   if (rec.payload) {
     std::unique_ptr<Payload> payload = std::move(rec.payload);
@@ -111,7 +107,7 @@ bool nativePath(ObjectRec &rec, CellValue *out) {
   return true;
 }
 bool blockSize(ObjectRec &rec, CellValue *out) {
-  *out = CellValue::of(RBInteger(rec.blockSize));
+  *out = CellValue::of(RBInteger(blockOf(rec).size));
   return true;
 }
 bool setBlockSize(ObjectRec &rec, const CellValue &value) { return memoryBlockSetSize(rec, value.as<RBInteger>()); }

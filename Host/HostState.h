@@ -106,6 +106,15 @@ struct ExceptionPayload : Payload {
   void release() override;
 };
 
+// What a memory block carries: bytes of its own (freed with it) or a wrapped
+// address of unknown size (-1).
+struct BlockPayload : Payload {
+  char *bytes = nullptr;
+  int64_t size = 0;
+  bool owned = false;
+  ~BlockPayload() override { release(); }
+  void release() override;
+};
 // An object the host made; dead ones stay (quarantined) until reset.
 struct ObjectRec {
   char *memory = nullptr;
@@ -119,10 +128,6 @@ struct ObjectRec {
   bool zeroWhilePinned = false;
   // Folder item payload: the native path, UTF-8.
   std::string path;
-  // Memory block payload.
-  char *block = nullptr;
-  int64_t blockSize = 0;
-  bool blockOwned = false;
   // Text payload, UTF-8.
   std::string text;
   // Array payload.
@@ -397,6 +402,9 @@ void recordMessage(REALstring text, const char *entry);
 // --- Framework payloads ---
 void destroyPayload(ObjectRec &rec);  // FrameworkClasses.cpp
 void destroyArray(ObjectRec &rec);    // Arrays.cpp
+
+// The payload of a memory block object (made empty on first use; MemoryBlock.cpp).
+BlockPayload &blockOf(ObjectRec &rec);
 
 // --- Exceptions (Exceptions.cpp) ---
 // The payload of an exception object (made on first use); null for an
