@@ -64,7 +64,7 @@ void RuntimeRaiseException(REALobject exception) {
   guardedVoid("RuntimeRaiseException", [&] { raise(exception, "RuntimeRaiseException"); });
 }
 
-void ExceptionPayload::release() { releaseString(std::exchange(message, nullptr), "The exception destructor"); }
+void ExceptionPayload::release(ObjectRec &) { releaseString(std::exchange(message, nullptr), "The exception destructor"); }
 
 ExceptionPayload *exceptionOf(ObjectRec &rec) {
   if (!isA(rec, "RuntimeException")) return nullptr;

@@ -63,10 +63,9 @@ void addFrameworkClasses(State &s) {
 }
 
 void destroyPayload(ObjectRec &rec) {
-  if (rec.array) destroyArray(rec);
   if (rec.payload) {
     std::unique_ptr<Payload> payload = std::move(rec.payload);
-    payload->release();
+    payload->release(rec);
   }
 }
 

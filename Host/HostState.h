@@ -81,8 +81,20 @@ struct ClassInfo : REALclassRefStruct {
   uint32_t recordVersion = 0;
 };
 
-// Element storage of an array.
-struct ArrayRec {
+// What an object of a framework class carries besides its header: each
+// kind owns its values and gives back the references it holds when the
+// object dies (release runs under the host's lock, after the destructors).
+struct ObjectRec;
+struct Payload {
+  virtual ~Payload() = default;
+  virtual void release(ObjectRec &) {}
+};
+
+// Element storage of an array: the payload of an array object, which gives
+// back its elements' references and frees the storage when the array dies.
+struct ArrayRec : Payload {
+  ~ArrayRec() override;
+  void release(ObjectRec &owner) override;
   int32_t type = 0;
   size_t width = 8;
   char *data = nullptr;
@@ -91,19 +103,12 @@ struct ArrayRec {
   bool wide = true;      // layout of 2021.0 and above
 };
 
-// What an object of a framework class carries besides its header: each
-// kind owns its values and gives back the references it holds when the
-// object dies (release runs under the host's lock, after the destructors).
-struct Payload {
-  virtual ~Payload() = default;
-  virtual void release() {}
-};
 
 // What an exception carries: its message (held: one reference) and number.
 struct ExceptionPayload : Payload {
   REALstring message = nullptr;
   int64_t errorNumber = 0;
-  void release() override;
+  void release(ObjectRec &) override;
 };
 
 // What a memory block carries: bytes of its own (freed with it) or a wrapped
@@ -112,8 +117,9 @@ struct BlockPayload : Payload {
   char *bytes = nullptr;
   int64_t size = 0;
   bool owned = false;
-  ~BlockPayload() override { release(); }
-  void release() override;
+  ~BlockPayload() override { freeBytes(); }
+  void release(ObjectRec &) override { freeBytes(); }
+  void freeBytes();
 };
 // An object the host made; dead ones stay (quarantined) until reset.
 struct ObjectRec {
@@ -130,8 +136,6 @@ struct ObjectRec {
   std::string path;
   // Text payload, UTF-8.
   std::string text;
-  // Array payload.
-  std::unique_ptr<ArrayRec> array;
   // The payload of the framework classes added with the whole entry set.
   std::unique_ptr<Payload> payload;
 };
@@ -401,7 +405,8 @@ void recordMessage(REALstring text, const char *entry);
 
 // --- Framework payloads ---
 void destroyPayload(ObjectRec &rec);  // FrameworkClasses.cpp
-void destroyArray(ObjectRec &rec);    // Arrays.cpp
+// The array payload of an array object; null for any other (Arrays.cpp).
+ArrayRec *arrayIn(const ObjectRec &rec);
 
 // The payload of a memory block object (made empty on first use; MemoryBlock.cpp).
 BlockPayload &blockOf(ObjectRec &rec);

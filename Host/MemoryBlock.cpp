@@ -21,7 +21,7 @@ bool allocate(ObjectRec &rec, int64_t size) {
   char *bytes = static_cast<char *>(std::calloc(1, static_cast<size_t>(size > 0 ? size : 1)));
   if (!bytes) return false;
   BlockPayload &b = blockOf(rec);
-  b.release();
+  b.freeBytes();
   b.bytes = bytes;
   b.size = size;
   b.owned = true;
@@ -57,7 +57,7 @@ void *convertToPtr(REALobject self) {
 // The block now wraps address, of unknown size.
 void wrap(ObjectRec &rec, void *address) {
   BlockPayload &b = blockOf(rec);
-  b.release();
+  b.freeBytes();
   b.bytes = static_cast<char *>(address);
   b.size = -1;
 }
@@ -78,7 +78,7 @@ std::vector<NativeMethod> memoryBlockMethods() {
   };
 }
 
-void BlockPayload::release() {
+void BlockPayload::freeBytes() {
   if (owned) std::free(bytes);
   bytes = nullptr;
   size = 0;
