@@ -279,46 +279,52 @@ void destroyArray(ObjectRec &rec) {
 REALarray RuntimeArrayCreateSingleDimBoundedArray(REALArrayType elementType, RBInteger upperBound) {
   return guarded("RuntimeArrayCreateSingleDimBoundedArray", REALarray(nullptr), [&]() -> REALarray {
     countCall("RuntimeArrayCreateSingleDimBoundedArray");
-    const HostConfig &config = state().config;
-    size_t width = widthOf(elementType);
-    if (width == 0) {
-      violation("RuntimeArrayCreateSingleDimBoundedArray was given the unknown element type " + std::to_string(elementType) + ".");
-      return nullptr;
-    }
-    if (upperBound < -1) {
-      violation("RuntimeArrayCreateSingleDimBoundedArray was given the upper bound " + std::to_string(upperBound) + ".");
-      return nullptr;
-    }
-    if (upperBound >= kMaxElements) {
-      violation("RuntimeArrayCreateSingleDimBoundedArray was given the upper bound " + std::to_string(upperBound) + ", more than " +
-                std::to_string(kMaxElements) + " elements.");
-      return nullptr;
-    }
-    auto a = std::make_unique<ArrayRec>();
-    a->type = elementType;
-    a->width = width;
-    a->count = std::clamp<int64_t>(upperBound + 1 + config.arrayExtraElements, 0, kMaxElements);
-    a->capacity = std::max<int64_t>(a->count, 1);
-    a->data = static_cast<char *>(std::calloc(static_cast<size_t>(a->capacity), width));
-    if (!a->data) return nullptr;
-    clearFresh(*a, a->data, a->capacity);
-    // The library reads the layout of the version it was told: 0.0 without the entry.
-    double reported = removed("REALGetRBVersion") ? 0.0 : config.hostVersion;
-    a->wide = (reported >= kHostWideArrays) != config.otherArrayLayout;
-    REALobject o = allocateObject(findClass("Array"), kArrayObjectBytes);
-    if (!o) {
-      std::free(a->data);
-      return nullptr;
-    }
-    ObjectRec *rec = objectRec(o);
-    rec->array = std::move(a);
-    writeFields(*rec);
-    if (config.arrayHostReference) {
-      retainObject(o, "RuntimeArrayCreateSingleDimBoundedArray");
-      state().heldArrays.push_back(o);
-    }
-    return reinterpret_cast<REALarray>(o);
+    return createArray(elementType, upperBound);
   });
+}
+
+// An array of the element type with upperBound + 1 elements, one reference
+// for the caller; the body of the create entry, for the host's own use too.
+REALarray createArray(REALArrayType elementType, RBInteger upperBound) {
+  const HostConfig &config = state().config;
+  size_t width = widthOf(elementType);
+  if (width == 0) {
+    violation("RuntimeArrayCreateSingleDimBoundedArray was given the unknown element type " + std::to_string(elementType) + ".");
+    return nullptr;
+  }
+  if (upperBound < -1) {
+    violation("RuntimeArrayCreateSingleDimBoundedArray was given the upper bound " + std::to_string(upperBound) + ".");
+    return nullptr;
+  }
+  if (upperBound >= kMaxElements) {
+    violation("RuntimeArrayCreateSingleDimBoundedArray was given the upper bound " + std::to_string(upperBound) + ", more than " +
+              std::to_string(kMaxElements) + " elements.");
+    return nullptr;
+  }
+  auto a = std::make_unique<ArrayRec>();
+  a->type = elementType;
+  a->width = width;
+  a->count = std::clamp<int64_t>(upperBound + 1 + config.arrayExtraElements, 0, kMaxElements);
+  a->capacity = std::max<int64_t>(a->count, 1);
+  a->data = static_cast<char *>(std::calloc(static_cast<size_t>(a->capacity), width));
+  if (!a->data) return nullptr;
+  clearFresh(*a, a->data, a->capacity);
+  // The library reads the layout of the version it was told: 0.0 without the entry.
+  double reported = removed("REALGetRBVersion") ? 0.0 : config.hostVersion;
+  a->wide = (reported >= kHostWideArrays) != config.otherArrayLayout;
+  REALobject o = allocateObject(findClass("Array"), kArrayObjectBytes);
+  if (!o) {
+    std::free(a->data);
+    return nullptr;
+  }
+  ObjectRec *rec = objectRec(o);
+  rec->array = std::move(a);
+  writeFields(*rec);
+  if (config.arrayHostReference) {
+    retainObject(o, "RuntimeArrayCreateSingleDimBoundedArray");
+    state().heldArrays.push_back(o);
+  }
+  return reinterpret_cast<REALarray>(o);
 }
 
 RBInteger RuntimeUBound(void *a) {

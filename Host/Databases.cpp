@@ -167,7 +167,7 @@ void executeSQL(REALobject self, REALstring sql) {
     DatabasePayload *p = databaseOf(self, "Database.ExecuteSQL");
     if (!p || !p->db || !p->engine || !p->engine->ExecuteSQL) return;
     // The parameters: an empty array of variants.
-    REALarray params = RuntimeArrayCreateSingleDimBoundedArray(kTypeObject, -1);
+    REALarray params = createArray(kTypeObject, -1);
     if (!callPlugin([&] { p->engine->ExecuteSQL(p->db, sql, params); }))
       violation("The ExecuteSQL handler of a database engine let a C++ exception escape into the host.");
     releaseObject(params, "Database.ExecuteSQL");

@@ -63,9 +63,6 @@ void addFrameworkClasses(State &s) {
 }
 
 void destroyPayload(ObjectRec &rec) {
-  REALstring message = rec.message;
-  rec.message = nullptr;
-  releaseString(message, "The exception destructor");
   if (rec.blockOwned) std::free(rec.block);
   rec.block = nullptr;
   rec.blockSize = 0;
@@ -81,24 +78,32 @@ namespace {
 
 // The native properties of the framework classes.
 bool exceptionMessage(ObjectRec &rec, CellValue *out) {
-  retainString(rec.message, "REALGetPropValueString");
-  *out = CellValue::of(rec.message);
+  ExceptionPayload *p = exceptionOf(rec);
+  if (!p) return false;
+  retainString(p->message, "REALGetPropValueString");
+  *out = CellValue::of(p->message);
   return true;
 }
 bool setExceptionMessage(ObjectRec &rec, const CellValue &value) {
   REALstring s = value.as<REALstring>();
   retainString(s, "REALSetPropValueString");
-  REALstring old = rec.message;
-  rec.message = s;
+  ExceptionPayload *p = exceptionOf(rec);
+  if (!p) return false;
+  REALstring old = p->message;
+  p->message = s;
   releaseString(old, "REALSetPropValueString");
   return true;
 }
 bool errorNumber(ObjectRec &rec, CellValue *out) {
-  *out = CellValue::of(RBInteger(rec.errorNumber));
+  ExceptionPayload *p = exceptionOf(rec);
+  if (!p) return false;
+  *out = CellValue::of(RBInteger(p->errorNumber));
   return true;
 }
 bool setErrorNumber(ObjectRec &rec, const CellValue &value) {
-  rec.errorNumber = value.as<RBInteger>();
+  ExceptionPayload *p = exceptionOf(rec);
+  if (!p) return false;
+  p->errorNumber = value.as<RBInteger>();
   return true;
 }
 bool nativePath(ObjectRec &rec, CellValue *out) {

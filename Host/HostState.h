@@ -99,6 +99,13 @@ struct Payload {
   virtual void release() {}
 };
 
+// What an exception carries: its message (held: one reference) and number.
+struct ExceptionPayload : Payload {
+  REALstring message = nullptr;
+  int64_t errorNumber = 0;
+  void release() override;
+};
+
 // An object the host made; dead ones stay (quarantined) until reset.
 struct ObjectRec {
   char *memory = nullptr;
@@ -110,9 +117,6 @@ struct ObjectRec {
   // constructors, accessors): its destruction waits for them.
   int pins = 0;
   bool zeroWhilePinned = false;
-  // Exception payload.
-  REALstring message = nullptr;
-  int64_t errorNumber = 0;
   // Folder item payload: the native path, UTF-8.
   std::string path;
   // Memory block payload.
@@ -381,6 +385,10 @@ const void *keepBuffer(std::vector<char> bytes);
 void noteFailedLookup(const std::string &className);
 void noteMissingClass(const std::string &sentence);
 
+// A new array (Arrays.cpp), as "RuntimeArrayCreateSingleDimBoundedArray"
+// makes it, for the host's own use under its lock.
+REALarray createArray(REALArrayType elementType, RBInteger upperBound);
+
 // A folder item of the native path, one reference for the caller (FolderItem.cpp).
 REALobject newFolderItem(const std::string &path);
 // Records a message box's text for the report (Runtime.cpp).
@@ -391,6 +399,9 @@ void destroyPayload(ObjectRec &rec);  // FrameworkClasses.cpp
 void destroyArray(ObjectRec &rec);    // Arrays.cpp
 
 // --- Exceptions (Exceptions.cpp) ---
+// The payload of an exception object (made on first use); null for an
+// object that is no RuntimeException.
+ExceptionPayload *exceptionOf(ObjectRec &rec);
 // Raises a new exception of the class with the UTF-8 message.
 void raiseNew(const char *className, std::string_view message);
 // Makes the live exception pending in this thread's innermost frame (one
