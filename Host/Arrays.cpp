@@ -65,7 +65,7 @@ void put(char *memory, size_t offset, T value) {
 
 // Writes the layout fields the library reads in place.
 void writeFields(const ObjectRec &rec) {
-  const ArrayRec &a = *rec.array;
+  const ArrayRec &a = *arrayIn(rec);
   const HostConfig &config = state().config;
   char *m = rec.memory;
   std::memset(m + kHeaderSize, 0, kArrayObjectBytes);
@@ -109,13 +109,13 @@ ObjectRec *arrayOf(const void *a, const char *entry, std::initializer_list<int32
   }
   ObjectRec *rec = liveObject(a, entry);
   if (!rec) return nullptr;
-  if (!rec->array) {
+  if (!arrayIn(*rec)) {
     violation(std::string(entry) + " was given an object of class " + rec->cls->name + ", not an array.");
     return nullptr;
   }
   for (int32_t t : types)
-    if (rec->array->type == t) return rec;
-  violation(std::string(entry) + " was given an array of element type " + std::to_string(rec->array->type) +
+    if (arrayIn(*rec)->type == t) return rec;
+  violation(std::string(entry) + " was given an array of element type " + std::to_string(arrayIn(*rec)->type) +
             ", which it does not handle.");
   return nullptr;
 }
@@ -129,7 +129,7 @@ bool inRange(int64_t index, int64_t limit, const char *entry) {
 
 // Room for one more element; false when none is left.
 bool grow(ObjectRec &rec) {
-  ArrayRec &a = *rec.array;
+  ArrayRec &a = *arrayIn(rec);
   if (a.count < a.capacity) return true;
   if (a.capacity >= kMaxElements) return false;
   int64_t capacity = std::min<int64_t>(kMaxElements, std::max<int64_t>(4, a.capacity * 2));
@@ -144,7 +144,7 @@ bool grow(ObjectRec &rec) {
 
 // Opens a slot at index (0 to count) and answers it, or null.
 char *insertSlot(ObjectRec &rec, int64_t index, const char *entry) {
-  ArrayRec &a = *rec.array;
+  ArrayRec &a = *arrayIn(rec);
   if (!inRange(index, a.count + 1, entry)) return nullptr;
   if (!grow(rec)) {
     violation(std::string(entry) + " could not grow the array.");
@@ -162,15 +162,15 @@ template <typename V>
 void getValue(const char *entry, const void *a, int64_t index, V *out, std::initializer_list<int32_t> types) {
   *out = V();
   ObjectRec *rec = arrayOf(a, entry, types);
-  if (!rec || !inRange(index, rec->array->count, entry)) return;
-  std::memcpy(out, slot(*rec->array, index), sizeof(V));
+  if (!rec || !inRange(index, arrayIn(*rec)->count, entry)) return;
+  std::memcpy(out, slot(*arrayIn(*rec), index), sizeof(V));
 }
 
 template <typename V>
 void setValue(const char *entry, const void *a, int64_t index, V value, std::initializer_list<int32_t> types) {
   ObjectRec *rec = arrayOf(a, entry, types);
-  if (!rec || !inRange(index, rec->array->count, entry)) return;
-  std::memcpy(slot(*rec->array, index), &value, sizeof(V));
+  if (!rec || !inRange(index, arrayIn(*rec)->count, entry)) return;
+  std::memcpy(slot(*arrayIn(*rec), index), &value, sizeof(V));
 }
 
 template <typename V>
@@ -184,9 +184,9 @@ void insertValue(const char *entry, const void *a, int64_t index, V value, std::
 
 void *getHandle(const char *entry, const void *a, int64_t index, std::initializer_list<int32_t> types) {
   ObjectRec *rec = arrayOf(a, entry, types);
-  if (!rec || !inRange(index, rec->array->count, entry)) return nullptr;
-  void *h = readHandle(*rec->array, index);
-  retainElement(rec->array->type, h, entry);
+  if (!rec || !inRange(index, arrayIn(*rec)->count, entry)) return nullptr;
+  void *h = readHandle(*arrayIn(*rec), index);
+  retainElement(arrayIn(*rec)->type, h, entry);
   return h;
 }
 
@@ -210,20 +210,20 @@ void getHandleValue(const char *entry, const void *a, int64_t index, H *out, std
 
 void setHandle(const char *entry, const void *a, int64_t index, void *value, std::initializer_list<int32_t> types) {
   ObjectRec *rec = arrayOf(a, entry, types);
-  if (!rec || !inRange(index, rec->array->count, entry)) return;
-  if (!validElement(rec->array->type, value, entry)) return;
-  void *old = readHandle(*rec->array, index);
-  retainElement(rec->array->type, value, entry);
-  std::memcpy(slot(*rec->array, index), &value, sizeof value);
-  releaseElement(rec->array->type, old, entry);
+  if (!rec || !inRange(index, arrayIn(*rec)->count, entry)) return;
+  if (!validElement(arrayIn(*rec)->type, value, entry)) return;
+  void *old = readHandle(*arrayIn(*rec), index);
+  retainElement(arrayIn(*rec)->type, value, entry);
+  std::memcpy(slot(*arrayIn(*rec), index), &value, sizeof value);
+  releaseElement(arrayIn(*rec)->type, old, entry);
 }
 
 void insertHandle(const char *entry, const void *a, int64_t index, void *value, std::initializer_list<int32_t> types) {
   ObjectRec *rec = arrayOf(a, entry, types);
-  if (!rec || !validElement(rec->array->type, value, entry)) return;
+  if (!rec || !validElement(arrayIn(*rec)->type, value, entry)) return;
   char *at = insertSlot(*rec, index, entry);
   if (!at) return;
-  retainElement(rec->array->type, value, entry);
+  retainElement(arrayIn(*rec)->type, value, entry);
   std::memcpy(at, &value, sizeof value);
 }
 
@@ -270,12 +270,17 @@ void InsertElement(const char *entry, const void *a, int64_t index, V value, std
 
 }  // namespace
 
-void destroyArray(ObjectRec &rec) {
-  std::unique_ptr<ArrayRec> a = std::move(rec.array);
-  for (int64_t i = 0; i < a->count; ++i)
-    if (holdsStrings(a->type) || holdsObjects(a->type)) releaseElement(a->type, readHandle(*a, i), "The array destructor");
-  std::free(a->data);
-  std::memset(rec.memory + 56, 0, 8);
+ArrayRec *arrayIn(const ObjectRec &rec) { return dynamic_cast<ArrayRec *>(rec.payload.get()); }
+
+ArrayRec::~ArrayRec() { std::free(data); }
+
+void ArrayRec::release(ObjectRec &owner) {
+  for (int64_t i = 0; i < count; ++i)
+    if (holdsStrings(type) || holdsObjects(type)) releaseElement(type, readHandle(*this, i), "The array destructor");
+  std::free(data);
+  data = nullptr;
+  count = 0;
+  std::memset(owner.memory + 56, 0, 8);
 }
 
 REALarray RuntimeArrayCreateSingleDimBoundedArray(REALArrayType elementType, RBInteger upperBound) {
@@ -320,7 +325,7 @@ REALarray createArray(REALArrayType elementType, RBInteger upperBound) {
     return nullptr;
   }
   ObjectRec *rec = objectRec(o);
-  rec->array = std::move(a);
+  rec->payload = std::move(a);
   writeFields(*rec);
   if (config.arrayHostReference) {
     retainObject(o, "RuntimeArrayCreateSingleDimBoundedArray");
@@ -337,7 +342,7 @@ RBInteger RuntimeUBound(void *a) {
                               kTypeUInt16, kTypeSInt16, kTypeUInt32, kTypeUInt64, kTypeSInt64, kTypeBoolean, kTypeText,
                               kTypeStructure});
     if (!rec) return int64_t(-1);
-    return state().arrayUBoundAnswer.value_or(rec->array->count - 1);
+    return state().arrayUBoundAnswer.value_or(arrayIn(*rec)->count - 1);
   });
 }
 
@@ -355,12 +360,12 @@ void RuntimeDirectReadStructureArray(REALarray a, RBInteger index, void *structu
   guardedVoid("RuntimeDirectReadStructureArray", [&] {
     countCall("RuntimeDirectReadStructureArray");
     ObjectRec *rec = arrayOf(a, "RuntimeDirectReadStructureArray", {kTypeStructure});
-    if (!rec || !inRange(index, rec->array->count, "RuntimeDirectReadStructureArray")) return;
+    if (!rec || !inRange(index, arrayIn(*rec)->count, "RuntimeDirectReadStructureArray")) return;
     if (!structure) {
       violation("RuntimeDirectReadStructureArray was given no storage for the structure.");
       return;
     }
-    std::memcpy(structure, slot(*rec->array, index), rec->array->width);
+    std::memcpy(structure, slot(*arrayIn(*rec), index), arrayIn(*rec)->width);
   });
 }
 
@@ -455,7 +460,7 @@ REALarray Host::makeStructureArray(size_t elementBytes, int64_t count) {
     return nullptr;
   }
   ObjectRec *rec = objectRec(o);
-  rec->array = std::move(a);
+  rec->payload = std::move(a);
   writeFields(*rec);
   return reinterpret_cast<REALarray>(o);
 }
@@ -463,9 +468,9 @@ REALarray Host::makeStructureArray(size_t elementBytes, int64_t count) {
 bool Host::structureElement(REALarray array, int64_t index, void *bytes, size_t size, bool write) {
   HostLock lock(state().mutex);
   ObjectRec *rec = arrayOf(array, "structureElement", {kTypeStructure});
-  if (!rec || !bytes || size != rec->array->width || !inRange(index, rec->array->count, "structureElement")) return false;
-  if (write) std::memcpy(slot(*rec->array, index), bytes, size);
-  else std::memcpy(bytes, slot(*rec->array, index), size);
+  if (!rec || !bytes || size != arrayIn(*rec)->width || !inRange(index, arrayIn(*rec)->count, "structureElement")) return false;
+  if (write) std::memcpy(slot(*arrayIn(*rec), index), bytes, size);
+  else std::memcpy(bytes, slot(*arrayIn(*rec), index), size);
   return true;
 }
 

@@ -24,7 +24,7 @@ struct DatabasePayload : Payload {
   REALdbEngineDefinition *engine = nullptr;
   bool connected = false;
   REALstring host = nullptr, userName = nullptr, password = nullptr, databaseName = nullptr;
-  void release() override {
+  void release(ObjectRec &) override {
     for (REALstring *s : {&host, &userName, &password, &databaseName}) releaseString(std::exchange(*s, nullptr), "The Database destructor");
     dbDatabase *mine = std::exchange(db, nullptr);
     if (mine && engine && engine->closeDatabase)
@@ -36,7 +36,7 @@ struct DatabasePayload : Payload {
 struct CursorPayload : Payload {
   dbCursor *cursor = nullptr;
   REALdbCursorDefinition *definition = nullptr;
-  void release() override {
+  void release(ObjectRec &) override {
     dbCursor *mine = std::exchange(cursor, nullptr);
     if (mine && definition && definition->closeCursor)
       if (!callPlugin([&] { definition->closeCursor(mine); }))

@@ -63,17 +63,9 @@ void addFrameworkClasses(State &s) {
 }
 
 void destroyPayload(ObjectRec &rec) {
-  REALstring message = rec.message;
-  rec.message = nullptr;
-  releaseString(message, "The exception destructor");
-  if (rec.blockOwned) std::free(rec.block);
-  rec.block = nullptr;
-  rec.blockSize = 0;
-  rec.blockOwned = false;
-  if (rec.array) destroyArray(rec);
   if (rec.payload) {
     std::unique_ptr<Payload> payload = std::move(rec.payload);
-    payload->release();
+    payload->release(rec);
   }
 }
 
@@ -81,24 +73,32 @@ namespace {
 
 // The native properties of the framework classes.
 bool exceptionMessage(ObjectRec &rec, CellValue *out) {
-  retainString(rec.message, "REALGetPropValueString");
-  *out = CellValue::of(rec.message);
+  ExceptionPayload *p = exceptionOf(rec);
+  if (!p) return false;
+  retainString(p->message, "REALGetPropValueString");
+  *out = CellValue::of(p->message);
   return true;
 }
 bool setExceptionMessage(ObjectRec &rec, const CellValue &value) {
   REALstring s = value.as<REALstring>();
   retainString(s, "REALSetPropValueString");
-  REALstring old = rec.message;
-  rec.message = s;
+  ExceptionPayload *p = exceptionOf(rec);
+  if (!p) return false;
+  REALstring old = p->message;
+  p->message = s;
   releaseString(old, "REALSetPropValueString");
   return true;
 }
 bool errorNumber(ObjectRec &rec, CellValue *out) {
-  *out = CellValue::of(RBInteger(rec.errorNumber));
+  ExceptionPayload *p = exceptionOf(rec);
+  if (!p) return false;
+  *out = CellValue::of(RBInteger(p->errorNumber));
   return true;
 }
 bool setErrorNumber(ObjectRec &rec, const CellValue &value) {
-  rec.errorNumber = value.as<RBInteger>();
+  ExceptionPayload *p = exceptionOf(rec);
+  if (!p) return false;
+  p->errorNumber = value.as<RBInteger>();
   return true;
 }
 bool nativePath(ObjectRec &rec, CellValue *out) {
@@ -106,7 +106,7 @@ bool nativePath(ObjectRec &rec, CellValue *out) {
   return true;
 }
 bool blockSize(ObjectRec &rec, CellValue *out) {
-  *out = CellValue::of(RBInteger(rec.blockSize));
+  *out = CellValue::of(RBInteger(blockOf(rec).size));
   return true;
 }
 bool setBlockSize(ObjectRec &rec, const CellValue &value) { return memoryBlockSetSize(rec, value.as<RBInteger>()); }

@@ -84,8 +84,20 @@ struct ClassInfo : REALclassRefStruct {
   uint32_t recordVersion = 0;
 };
 
-// Element storage of an array.
-struct ArrayRec {
+// What an object of a framework class carries besides its header: each
+// kind owns its values and gives back the references it holds when the
+// object dies (release runs under the host's lock, after the destructors).
+struct ObjectRec;
+struct Payload {
+  virtual ~Payload() = default;
+  virtual void release(ObjectRec &) {}
+};
+
+// Element storage of an array: the payload of an array object, which gives
+// back its elements' references and frees the storage when the array dies.
+struct ArrayRec : Payload {
+  ~ArrayRec() override;
+  void release(ObjectRec &owner) override;
   int32_t type = 0;
   size_t width = 8;
   char *data = nullptr;
@@ -94,14 +106,24 @@ struct ArrayRec {
   bool wide = true;      // layout of 2021.0 and above
 };
 
-// What an object of a framework class carries besides its header: each
-// kind owns its values and gives back the references it holds when the
-// object dies (release runs under the host's lock, after the destructors).
-struct Payload {
-  virtual ~Payload() = default;
-  virtual void release() {}
+
+// What an exception carries: its message (held: one reference) and number.
+struct ExceptionPayload : Payload {
+  REALstring message = nullptr;
+  int64_t errorNumber = 0;
+  void release(ObjectRec &) override;
 };
 
+// What a memory block carries: bytes of its own (freed with it) or a wrapped
+// address of unknown size (-1).
+struct BlockPayload : Payload {
+  char *bytes = nullptr;
+  int64_t size = 0;
+  bool owned = false;
+  ~BlockPayload() override { freeBytes(); }
+  void release(ObjectRec &) override { freeBytes(); }
+  void freeBytes();
+};
 // An object the host made; dead ones stay (quarantined) until reset.
 struct ObjectRec {
   char *memory = nullptr;
@@ -113,19 +135,10 @@ struct ObjectRec {
   // constructors, accessors): its destruction waits for them.
   int pins = 0;
   bool zeroWhilePinned = false;
-  // Exception payload.
-  REALstring message = nullptr;
-  int64_t errorNumber = 0;
   // Folder item payload: the native path, UTF-8.
   std::string path;
-  // Memory block payload.
-  char *block = nullptr;
-  int64_t blockSize = 0;
-  bool blockOwned = false;
   // Text payload, UTF-8.
   std::string text;
-  // Array payload.
-  std::unique_ptr<ArrayRec> array;
   // The payload of the framework classes added with the whole entry set.
   std::unique_ptr<Payload> payload;
 };
@@ -395,9 +408,16 @@ void recordMessage(REALstring text, const char *entry);
 
 // --- Framework payloads ---
 void destroyPayload(ObjectRec &rec);  // FrameworkClasses.cpp
-void destroyArray(ObjectRec &rec);    // Arrays.cpp
+// The array payload of an array object; null for any other (Arrays.cpp).
+ArrayRec *arrayIn(const ObjectRec &rec);
+
+// The payload of a memory block object (made empty on first use; MemoryBlock.cpp).
+BlockPayload &blockOf(ObjectRec &rec);
 
 // --- Exceptions (Exceptions.cpp) ---
+// The payload of an exception object (made on first use); null for an
+// object that is no RuntimeException.
+ExceptionPayload *exceptionOf(ObjectRec &rec);
 // Raises a new exception of the class with the UTF-8 message.
 void raiseNew(const char *className, std::string_view message);
 // Makes the live exception pending in this thread's innermost frame (one

@@ -47,7 +47,9 @@ std::set<const void *> heldByTheHost() {
   }
   for (const void *a : state().heldArrays) held.insert(a);
   for (const void *h : std::set<const void *>(held))
-    if (const ObjectRec *rec = objectRec(h); rec && rec->message) held.insert(rec->message);
+    if (ObjectRec *rec = objectRec(h))
+      if (const auto *p = dynamic_cast<const ExceptionPayload *>(rec->payload.get()); p && p->message)
+        held.insert(p->message);
   return held;
 }
 

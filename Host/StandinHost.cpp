@@ -21,8 +21,6 @@ void forgetEverything() {
   for (auto &entry : s.objects) {
     ObjectRec &rec = *entry.second;
     unpoison(rec.memory, rec.size);
-    if (rec.blockOwned) std::free(rec.block);
-    if (rec.array) std::free(rec.array->data);
     std::free(rec.memory);
   }
   s.objects.clear();

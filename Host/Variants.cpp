@@ -20,7 +20,7 @@
 
 namespace standin {
 
-void VariantPayload::release() {
+void VariantPayload::releaseHeld() {
   REALstring heldString = std::exchange(s, nullptr);
   REALobject heldObject = std::exchange(o, nullptr);
   releaseString(heldString, "The Variant destructor");
@@ -36,7 +36,7 @@ VariantPayload *variantOf(ObjectRec &rec) {
 REALobject newVariant(VariantPayload value) {
   REALobject o = allocateObject(findClass("Variant"), 0);
   if (!o) {
-    value.release();
+    value.releaseHeld();
     return nullptr;
   }
   objectRec(o)->payload = std::make_unique<VariantPayload>(std::move(value));
@@ -265,7 +265,7 @@ bool getObject(ObjectRec &rec, CellValue *out) {
 // Setting a value property makes the variant hold that type.
 void replace(ObjectRec &rec, VariantPayload value) {
   VariantPayload *v = payload(rec);
-  v->release();
+  v->release(rec);
   *v = std::move(value);
 }
 

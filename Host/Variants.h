@@ -37,7 +37,8 @@ struct VariantPayload : Payload {
   REALobject o = nullptr;  // held (Text values too)
   void *p = nullptr;
   std::vector<char> structure;
-  void release() override;
+  void release(ObjectRec &) override { releaseHeld(); }
+  void releaseHeld();
 };
 
 // The Variant payload of rec (made nil on first use); null when rec is no

@@ -58,7 +58,6 @@ class Observer {
 
   std::string method(const MethodModel &m, const OwnerModel &owner, bool instance) {
     if (!m.hasFunction) return "no handler";
-    if (instance && owner.kind == Kind::Control) return "not called (a control needs a window)";
     if (!m.signature) return "not called (declaration not understood)";
     if (auto t = unsupportedType(*m.signature, scope_)) return "not called (type " + *t + ")";
     std::vector<Outcome> outcomes;
@@ -66,7 +65,8 @@ class Observer {
       std::vector<Literal> args;
       for (const hl::Parameter &p : m.signature->params) args.push_back(probe(p.type, sample));
       REALobject self = nullptr;
-      if (instance && owner.kind == Kind::Class) {
+      // A control's instance is the host's headless one.
+      if (instance && (owner.kind == Kind::Class || owner.kind == Kind::Control)) {
         self = newAsDeveloperCode(model_, owner);
         if (!self) {
           standin::Host::instance().takeViolations();  // the failed creation's, not the next member's

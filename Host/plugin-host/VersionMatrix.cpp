@@ -86,7 +86,9 @@ struct Placement {
 
 size_t membersOf(const json &r) {
   size_t n = 0;
-  for (const char *key : {"properties", "methods", "sharedProperties", "sharedMethods", "events", "constants"})
+  for (const char *key : {"properties", "methods", "sharedProperties", "sharedMethods", "events", "constants",
+                          "eventInstances", "delegates", "enums", "structures", "classes", "interfaces", "modules",
+                          "controls", "mobileControls"})
     if (r.contains(key)) n += r[key].size();
   return n;
 }
