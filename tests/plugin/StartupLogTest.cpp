@@ -1,6 +1,7 @@
 // A normal start-up of the library logs nothing at any host version: its own
 // definitions have no faults. Restarting in another host begins afresh.
 #include "PluginLibraryTest.h"
+#include "REALhostVersions.h"
 
 namespace zkv_test {
 namespace {
