@@ -12,6 +12,19 @@ struct ValidCase {
   const char *text;
   const char *spelled;  // spell() of the tree
 };
+// Test names show the declaration (printable ASCII, other bytes as \xNN),
+// not the case's pointers.
+void PrintText(const char *text, std::ostream *os) {
+  for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
+    if (*p >= 0x20 && *p < 0x7F) {
+      *os << char(*p);
+    } else {
+      const char *digits = "0123456789ABCDEF";
+      *os << "\\x" << digits[*p >> 4] << digits[*p & 15];
+    }
+  }
+}
+void PrintTo(const ValidCase &c, std::ostream *os) { PrintText(c.text, os); }
 
 class ValidSignature : public testing::TestWithParam<ValidCase> {};
 
@@ -60,6 +73,7 @@ struct BadCase {
   const char *text;
   const char *message;  // part of the error
 };
+void PrintTo(const BadCase &c, std::ostream *os) { PrintText(c.text, os); }
 
 class MalformedSignature : public testing::TestWithParam<BadCase> {};
 

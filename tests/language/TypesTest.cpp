@@ -18,6 +18,8 @@ struct Row {
   size_t alignment;
   hl::Ownership ownership;
 };
+// Test names show the type, not the row's pointer.
+void PrintTo(const Row &r, std::ostream *os) { *os << r.name; }
 
 class BuiltinType : public testing::TestWithParam<Row> {};
 
