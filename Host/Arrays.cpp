@@ -14,6 +14,23 @@
 #include "REALarrayEntries.h"
 #include "REALhostVersions.h"
 
+// The typed entries the SDK's glue asks for beyond the library's own list,
+// in its shape: X(A, op, Type, V, HostV).
+#define ZKV_HOST_ONLY_ARRAY_VALUE_ENTRIES(X, A)        \
+  X(A, Get, Int8, char, char)                          \
+  X(A, Get, UInt8, unsigned char, unsigned char)       \
+  X(A, Set, Boolean, bool, RBBoolean)                  \
+  X(A, Set, Currency, REALcurrency, REALcurrency)      \
+  X(A, Insert, Currency, REALcurrency, REALcurrency)   \
+  X(A, Set, Color, RBColor, RBColor)                   \
+  X(A, Insert, Color, RBColor, RBColor)                \
+  X(A, Get, UInteger, RBUInteger, RBUInteger)          \
+  X(A, Set, UInteger, RBUInteger, RBUInteger)          \
+  X(A, Insert, UInteger, RBUInteger, RBUInteger)       \
+  X(A, Get, Text, REALtext, REALtext)                  \
+  X(A, Set, Text, REALtext, REALtext)                  \
+  X(A, Insert, Text, REALtext, REALtext)
+
 namespace standin {
 namespace {
 
@@ -48,7 +65,7 @@ void put(char *memory, size_t offset, T value) {
 
 // Writes the layout fields the library reads in place.
 void writeFields(const ObjectRec &rec) {
-  const ArrayRec &a = *rec.array;
+  const ArrayRec &a = *arrayIn(rec);
   const HostConfig &config = state().config;
   char *m = rec.memory;
   std::memset(m + kHeaderSize, 0, kArrayObjectBytes);
@@ -92,13 +109,13 @@ ObjectRec *arrayOf(const void *a, const char *entry, std::initializer_list<int32
   }
   ObjectRec *rec = liveObject(a, entry);
   if (!rec) return nullptr;
-  if (!rec->array) {
+  if (!arrayIn(*rec)) {
     violation(std::string(entry) + " was given an object of class " + rec->cls->name + ", not an array.");
     return nullptr;
   }
   for (int32_t t : types)
-    if (rec->array->type == t) return rec;
-  violation(std::string(entry) + " was given an array of element type " + std::to_string(rec->array->type) +
+    if (arrayIn(*rec)->type == t) return rec;
+  violation(std::string(entry) + " was given an array of element type " + std::to_string(arrayIn(*rec)->type) +
             ", which it does not handle.");
   return nullptr;
 }
@@ -112,7 +129,7 @@ bool inRange(int64_t index, int64_t limit, const char *entry) {
 
 // Room for one more element; false when none is left.
 bool grow(ObjectRec &rec) {
-  ArrayRec &a = *rec.array;
+  ArrayRec &a = *arrayIn(rec);
   if (a.count < a.capacity) return true;
   if (a.capacity >= kMaxElements) return false;
   int64_t capacity = std::min<int64_t>(kMaxElements, std::max<int64_t>(4, a.capacity * 2));
@@ -127,7 +144,7 @@ bool grow(ObjectRec &rec) {
 
 // Opens a slot at index (0 to count) and answers it, or null.
 char *insertSlot(ObjectRec &rec, int64_t index, const char *entry) {
-  ArrayRec &a = *rec.array;
+  ArrayRec &a = *arrayIn(rec);
   if (!inRange(index, a.count + 1, entry)) return nullptr;
   if (!grow(rec)) {
     violation(std::string(entry) + " could not grow the array.");
@@ -145,15 +162,15 @@ template <typename V>
 void getValue(const char *entry, const void *a, int64_t index, V *out, std::initializer_list<int32_t> types) {
   *out = V();
   ObjectRec *rec = arrayOf(a, entry, types);
-  if (!rec || !inRange(index, rec->array->count, entry)) return;
-  std::memcpy(out, slot(*rec->array, index), sizeof(V));
+  if (!rec || !inRange(index, arrayIn(*rec)->count, entry)) return;
+  std::memcpy(out, slot(*arrayIn(*rec), index), sizeof(V));
 }
 
 template <typename V>
 void setValue(const char *entry, const void *a, int64_t index, V value, std::initializer_list<int32_t> types) {
   ObjectRec *rec = arrayOf(a, entry, types);
-  if (!rec || !inRange(index, rec->array->count, entry)) return;
-  std::memcpy(slot(*rec->array, index), &value, sizeof(V));
+  if (!rec || !inRange(index, arrayIn(*rec)->count, entry)) return;
+  std::memcpy(slot(*arrayIn(*rec), index), &value, sizeof(V));
 }
 
 template <typename V>
@@ -167,9 +184,9 @@ void insertValue(const char *entry, const void *a, int64_t index, V value, std::
 
 void *getHandle(const char *entry, const void *a, int64_t index, std::initializer_list<int32_t> types) {
   ObjectRec *rec = arrayOf(a, entry, types);
-  if (!rec || !inRange(index, rec->array->count, entry)) return nullptr;
-  void *h = readHandle(*rec->array, index);
-  retainElement(rec->array->type, h, entry);
+  if (!rec || !inRange(index, arrayIn(*rec)->count, entry)) return nullptr;
+  void *h = readHandle(*arrayIn(*rec), index);
+  retainElement(arrayIn(*rec)->type, h, entry);
   return h;
 }
 
@@ -193,20 +210,20 @@ void getHandleValue(const char *entry, const void *a, int64_t index, H *out, std
 
 void setHandle(const char *entry, const void *a, int64_t index, void *value, std::initializer_list<int32_t> types) {
   ObjectRec *rec = arrayOf(a, entry, types);
-  if (!rec || !inRange(index, rec->array->count, entry)) return;
-  if (!validElement(rec->array->type, value, entry)) return;
-  void *old = readHandle(*rec->array, index);
-  retainElement(rec->array->type, value, entry);
-  std::memcpy(slot(*rec->array, index), &value, sizeof value);
-  releaseElement(rec->array->type, old, entry);
+  if (!rec || !inRange(index, arrayIn(*rec)->count, entry)) return;
+  if (!validElement(arrayIn(*rec)->type, value, entry)) return;
+  void *old = readHandle(*arrayIn(*rec), index);
+  retainElement(arrayIn(*rec)->type, value, entry);
+  std::memcpy(slot(*arrayIn(*rec), index), &value, sizeof value);
+  releaseElement(arrayIn(*rec)->type, old, entry);
 }
 
 void insertHandle(const char *entry, const void *a, int64_t index, void *value, std::initializer_list<int32_t> types) {
   ObjectRec *rec = arrayOf(a, entry, types);
-  if (!rec || !validElement(rec->array->type, value, entry)) return;
+  if (!rec || !validElement(arrayIn(*rec)->type, value, entry)) return;
   char *at = insertSlot(*rec, index, entry);
   if (!at) return;
-  retainElement(rec->array->type, value, entry);
+  retainElement(arrayIn(*rec)->type, value, entry);
   std::memcpy(at, &value, sizeof value);
 }
 
@@ -229,6 +246,8 @@ const std::initializer_list<int32_t> kStorageCurrency = {kTypeSInt64, kTypeUInt6
 const std::initializer_list<int32_t> kStorageColor = {kTypeUInt32, kTypeSInt32};
 const std::initializer_list<int32_t> kStorageString = {kTypeString};
 const std::initializer_list<int32_t> kStorageObject = {kTypeObject, kTypeText};
+const std::initializer_list<int32_t> kStorageUInteger = {kTypeUInt64};
+const std::initializer_list<int32_t> kStorageText = {kTypeText};
 
 // One typed entry: handles (strings, objects) are retained while held.
 template <typename V>
@@ -239,69 +258,80 @@ void GetElement(const char *entry, const void *a, int64_t index, V *out, std::in
 
 template <typename V>
 void SetElement(const char *entry, const void *a, int64_t index, V value, std::initializer_list<int32_t> types) {
-  if constexpr (std::is_pointer_v<V>) setHandle(entry, a, index, value, types);
+  if constexpr (std::is_pointer_v<V>) setHandle(entry, a, index, const_cast<void *>(static_cast<const void *>(value)), types);
   else setValue(entry, a, index, value, types);
 }
 
 template <typename V>
 void InsertElement(const char *entry, const void *a, int64_t index, V value, std::initializer_list<int32_t> types) {
-  if constexpr (std::is_pointer_v<V>) insertHandle(entry, a, index, value, types);
+  if constexpr (std::is_pointer_v<V>) insertHandle(entry, a, index, const_cast<void *>(static_cast<const void *>(value)), types);
   else insertValue(entry, a, index, value, types);
 }
 
 }  // namespace
 
-void destroyArray(ObjectRec &rec) {
-  std::unique_ptr<ArrayRec> a = std::move(rec.array);
-  for (int64_t i = 0; i < a->count; ++i)
-    if (holdsStrings(a->type) || holdsObjects(a->type)) releaseElement(a->type, readHandle(*a, i), "The array destructor");
-  std::free(a->data);
-  std::memset(rec.memory + 56, 0, 8);
+ArrayRec *arrayIn(const ObjectRec &rec) { return dynamic_cast<ArrayRec *>(rec.payload.get()); }
+
+ArrayRec::~ArrayRec() { std::free(data); }
+
+void ArrayRec::release(ObjectRec &owner) {
+  for (int64_t i = 0; i < count; ++i)
+    if (holdsStrings(type) || holdsObjects(type)) releaseElement(type, readHandle(*this, i), "The array destructor");
+  std::free(data);
+  data = nullptr;
+  count = 0;
+  std::memset(owner.memory + 56, 0, 8);
 }
 
 REALarray RuntimeArrayCreateSingleDimBoundedArray(REALArrayType elementType, RBInteger upperBound) {
   return guarded("RuntimeArrayCreateSingleDimBoundedArray", REALarray(nullptr), [&]() -> REALarray {
     countCall("RuntimeArrayCreateSingleDimBoundedArray");
-    const HostConfig &config = state().config;
-    size_t width = widthOf(elementType);
-    if (width == 0) {
-      violation("RuntimeArrayCreateSingleDimBoundedArray was given the unknown element type " + std::to_string(elementType) + ".");
-      return nullptr;
-    }
-    if (upperBound < -1) {
-      violation("RuntimeArrayCreateSingleDimBoundedArray was given the upper bound " + std::to_string(upperBound) + ".");
-      return nullptr;
-    }
-    if (upperBound >= kMaxElements) {
-      violation("RuntimeArrayCreateSingleDimBoundedArray was given the upper bound " + std::to_string(upperBound) + ", more than " +
-                std::to_string(kMaxElements) + " elements.");
-      return nullptr;
-    }
-    auto a = std::make_unique<ArrayRec>();
-    a->type = elementType;
-    a->width = width;
-    a->count = std::clamp<int64_t>(upperBound + 1 + config.arrayExtraElements, 0, kMaxElements);
-    a->capacity = std::max<int64_t>(a->count, 1);
-    a->data = static_cast<char *>(std::calloc(static_cast<size_t>(a->capacity), width));
-    if (!a->data) return nullptr;
-    clearFresh(*a, a->data, a->capacity);
-    // The library reads the layout of the version it was told: 0.0 without the entry.
-    double reported = removed("REALGetRBVersion") ? 0.0 : config.hostVersion;
-    a->wide = (reported >= kHostWideArrays) != config.otherArrayLayout;
-    REALobject o = allocateObject(findClass("Array"), kArrayObjectBytes);
-    if (!o) {
-      std::free(a->data);
-      return nullptr;
-    }
-    ObjectRec *rec = objectRec(o);
-    rec->array = std::move(a);
-    writeFields(*rec);
-    if (config.arrayHostReference) {
-      retainObject(o, "RuntimeArrayCreateSingleDimBoundedArray");
-      state().heldArrays.push_back(o);
-    }
-    return reinterpret_cast<REALarray>(o);
+    return createArray(elementType, upperBound);
   });
+}
+
+// An array of the element type with upperBound + 1 elements, one reference
+// for the caller; the body of the create entry, for the host's own use too.
+REALarray createArray(REALArrayType elementType, RBInteger upperBound) {
+  const HostConfig &config = state().config;
+  size_t width = widthOf(elementType);
+  if (width == 0) {
+    violation("RuntimeArrayCreateSingleDimBoundedArray was given the unknown element type " + std::to_string(elementType) + ".");
+    return nullptr;
+  }
+  if (upperBound < -1) {
+    violation("RuntimeArrayCreateSingleDimBoundedArray was given the upper bound " + std::to_string(upperBound) + ".");
+    return nullptr;
+  }
+  if (upperBound >= kMaxElements) {
+    violation("RuntimeArrayCreateSingleDimBoundedArray was given the upper bound " + std::to_string(upperBound) + ", more than " +
+              std::to_string(kMaxElements) + " elements.");
+    return nullptr;
+  }
+  auto a = std::make_unique<ArrayRec>();
+  a->type = elementType;
+  a->width = width;
+  a->count = std::clamp<int64_t>(upperBound + 1 + config.arrayExtraElements, 0, kMaxElements);
+  a->capacity = std::max<int64_t>(a->count, 1);
+  a->data = static_cast<char *>(std::calloc(static_cast<size_t>(a->capacity), width));
+  if (!a->data) return nullptr;
+  clearFresh(*a, a->data, a->capacity);
+  // The library reads the layout of the version it was told: 0.0 without the entry.
+  double reported = removed("REALGetRBVersion") ? 0.0 : config.hostVersion;
+  a->wide = (reported >= kHostWideArrays) != config.otherArrayLayout;
+  REALobject o = allocateObject(findClass("Array"), kArrayObjectBytes);
+  if (!o) {
+    std::free(a->data);
+    return nullptr;
+  }
+  ObjectRec *rec = objectRec(o);
+  rec->payload = std::move(a);
+  writeFields(*rec);
+  if (config.arrayHostReference) {
+    retainObject(o, "RuntimeArrayCreateSingleDimBoundedArray");
+    state().heldArrays.push_back(o);
+  }
+  return reinterpret_cast<REALarray>(o);
 }
 
 RBInteger RuntimeUBound(void *a) {
@@ -309,9 +339,33 @@ RBInteger RuntimeUBound(void *a) {
     countCall("RuntimeUBound");
     ObjectRec *rec = arrayOf(a, "RuntimeUBound",
                              {kTypeSInt32, kTypeFloat32, kTypeFloat64, kTypeString, kTypeObject, kTypeUInt8, kTypeSInt8,
-                              kTypeUInt16, kTypeSInt16, kTypeUInt32, kTypeUInt64, kTypeSInt64, kTypeBoolean, kTypeText});
+                              kTypeUInt16, kTypeSInt16, kTypeUInt32, kTypeUInt64, kTypeSInt64, kTypeBoolean, kTypeText,
+                              kTypeStructure});
     if (!rec) return int64_t(-1);
-    return state().arrayUBoundAnswer.value_or(rec->array->count - 1);
+    return state().arrayUBoundAnswer.value_or(arrayIn(*rec)->count - 1);
+  });
+}
+
+int RuntimeDirectReadIntArray(REALintArray a, RBInteger index) {
+  return guarded("RuntimeDirectReadIntArray", 0, [&] {
+    countCall("RuntimeDirectReadIntArray");
+    int32_t out = 0;
+    getValue("RuntimeDirectReadIntArray", a, index, &out, kStorageInt32);
+    return int(out);
+  });
+}
+
+// A structure array's element, copied whole into the caller's storage.
+void RuntimeDirectReadStructureArray(REALarray a, RBInteger index, void *structure) {
+  guardedVoid("RuntimeDirectReadStructureArray", [&] {
+    countCall("RuntimeDirectReadStructureArray");
+    ObjectRec *rec = arrayOf(a, "RuntimeDirectReadStructureArray", {kTypeStructure});
+    if (!rec || !inRange(index, arrayIn(*rec)->count, "RuntimeDirectReadStructureArray")) return;
+    if (!structure) {
+      violation("RuntimeDirectReadStructureArray was given no storage for the structure.");
+      return;
+    }
+    std::memcpy(structure, slot(*arrayIn(*rec), index), arrayIn(*rec)->width);
   });
 }
 
@@ -341,6 +395,7 @@ namespace {
     static const std::initializer_list<int32_t> &types() { return kStorage##T; }                  \
   };
 ZKV_ARRAY_VALUE_ENTRIES(ZKV_HOST_ARRAY_TRAITS, _)
+ZKV_HOST_ONLY_ARRAY_VALUE_ENTRIES(ZKV_HOST_ARRAY_TRAITS, _)
 #undef ZKV_HOST_ARRAY_TRAITS
 
 // The functions the host answers for an array, in the contract's argument
@@ -378,10 +433,46 @@ template <typename E> void *procFor(REALarray a, void *function) {
 #define ZKV_HOST_ARRAY_FUNCTION_Set setFunction
 #define ZKV_HOST_ARRAY_FUNCTION_Insert insertFunction
 ZKV_ARRAY_VALUE_ENTRIES(ZKV_HOST_ARRAY_VALUE, _)
+ZKV_HOST_ONLY_ARRAY_VALUE_ENTRIES(ZKV_HOST_ARRAY_VALUE, _)
 #undef ZKV_HOST_ARRAY_VALUE
 #undef ZKV_HOST_ARRAY_FUNCTION_Get
 #undef ZKV_HOST_ARRAY_FUNCTION_Set
 #undef ZKV_HOST_ARRAY_FUNCTION_Insert
+
+// Arrays of structures are the host's own (a method's "x() As S"
+// parameter): elements of the structure's size, zeroed.
+REALarray Host::makeStructureArray(size_t elementBytes, int64_t count) {
+  HostLock lock(state().mutex);
+  if (elementBytes == 0 || count < 0 || count >= kMaxElements ||
+      elementBytes > static_cast<size_t>(kMaxElements) / static_cast<size_t>(std::max<int64_t>(count, 1)))
+    return nullptr;
+  auto a = std::make_unique<ArrayRec>();
+  a->type = kTypeStructure;
+  a->width = elementBytes;
+  a->count = count;
+  a->capacity = std::max<int64_t>(count, 1);
+  a->data = static_cast<char *>(std::calloc(static_cast<size_t>(a->capacity), elementBytes));
+  if (!a->data) return nullptr;
+  a->wide = state().config.hostVersion >= kHostWideArrays;
+  REALobject o = allocateObject(findClass("Array"), kArrayObjectBytes);
+  if (!o) {
+    std::free(a->data);
+    return nullptr;
+  }
+  ObjectRec *rec = objectRec(o);
+  rec->payload = std::move(a);
+  writeFields(*rec);
+  return reinterpret_cast<REALarray>(o);
+}
+
+bool Host::structureElement(REALarray array, int64_t index, void *bytes, size_t size, bool write) {
+  HostLock lock(state().mutex);
+  ObjectRec *rec = arrayOf(array, "structureElement", {kTypeStructure});
+  if (!rec || !bytes || size != arrayIn(*rec)->width || !inRange(index, arrayIn(*rec)->count, "structureElement")) return false;
+  if (write) std::memcpy(slot(*arrayIn(*rec), index), bytes, size);
+  else std::memcpy(bytes, slot(*arrayIn(*rec), index), size);
+  return true;
+}
 
 std::map<std::string, int64_t> Host::takeArrayCalls() {
   HostLock lock(state().mutex);

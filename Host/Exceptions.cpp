@@ -1,5 +1,7 @@
 // Exceptions: a raise is pending for the running handler frame of the raising
 // thread (or at its top level); the handler frame gives it back to its caller.
+#include <utility>
+
 #include "HostEntries.h"
 #include "HostState.h"
 
@@ -23,7 +25,8 @@ REALobject &pendingSlot() {
 std::optional<RaisedException> describe(REALobject e) {
   ObjectRec *rec = e ? objectRec(e) : nullptr;
   if (!rec) return std::nullopt;
-  return RaisedException{rec->cls->name, stringUtf8(rec->message), rec->errorNumber};
+  ExceptionPayload *p = exceptionOf(*rec);
+  return RaisedException{rec->cls->name, p ? stringUtf8(p->message) : "", p ? p->errorNumber : 0};
 }
 
 REALobject topPendingOfThisThread() {
@@ -61,12 +64,21 @@ void RuntimeRaiseException(REALobject exception) {
   guardedVoid("RuntimeRaiseException", [&] { raise(exception, "RuntimeRaiseException"); });
 }
 
+void ExceptionPayload::release(ObjectRec &) { releaseString(std::exchange(message, nullptr), "The exception destructor"); }
+
+ExceptionPayload *exceptionOf(ObjectRec &rec) {
+  if (!isA(rec, "RuntimeException")) return nullptr;
+  if (!rec.payload) rec.payload = std::make_unique<ExceptionPayload>();
+  return dynamic_cast<ExceptionPayload *>(rec.payload.get());
+}
+
 void raiseNew(const char *className, std::string_view message) {
   ClassInfo *c = findClass(className);
   if (!c) return;
   REALobject e = newObject(c);
   if (!e) return;
-  if (ObjectRec *rec = objectRec(e)) rec->message = newString(message, kREALTextEncodingUTF8);
+  if (ObjectRec *rec = objectRec(e))
+    if (ExceptionPayload *p = exceptionOf(*rec)) p->message = newString(message, kREALTextEncodingUTF8);
   raise(e, "RuntimeRaiseException");
   releaseObject(e, "RuntimeRaiseException");
 }

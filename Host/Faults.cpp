@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "EntryList.h"
+#include "HostState.h"
 #include "StandinHost.h"
 
 namespace standin {
@@ -84,7 +86,14 @@ bool faultAt(const char *entry) {
   return true;
 }
 
+// A fault is armed only at a label of the entry lists: a misspelt one would
+// never fire, and the test that armed it would prove nothing.
 void Host::injectFault(const std::string &entry, FaultAction action, int nth, FaultRepeat repeat) {
+  if (!isGuardLabel(entry)) {
+    HostLock lock(state().mutex);
+    violation("A fault was armed at \"" + entry + "\", which no entry list of the host names; it was not armed.");
+    return;
+  }
   armFault(entry, action, nth, repeat);
 }
 

@@ -73,11 +73,15 @@ void constructor2(REALobject self, REALstring path, int64_t pathMode) {
   });
 }
 
+}  // namespace
+
 REALobject newFolderItem(const std::string &path) {
   REALobject o = allocateObject(findClass("FolderItem"), 0);
   if (ObjectRec *rec = o ? objectRec(o) : nullptr) rec->path = path;
   return o;
 }
+
+namespace {
 
 REALobject trueItem(REALobject self, int64_t index) {
   return guarded("FolderItem.TrueItem", REALobject(nullptr), [&]() -> REALobject {
@@ -99,7 +103,7 @@ REALobject trueItem(REALobject self, int64_t index) {
   });
 }
 
-REALobject lookUp(const char *entry, FolderItemCall::Via via, REALstring path, int64_t pathMode) {
+REALobject lookUp(EntryLabel entry, FolderItemCall::Via via, REALstring path, int64_t pathMode) {
   return guarded(entry, REALobject(nullptr), [&]() -> REALobject {
     if (path && !liveString(path, entry)) return nullptr;
     record(via, path, pathMode, false);

@@ -4,12 +4,17 @@
 
 #include "HostEntries.h"
 #include "HostState.h"
+#include "PropertyAccess.h"
+#include "Variants.h"
 
 namespace standin {
 
 // Native methods of MemoryBlock and FolderItem (MemoryBlock.cpp, FolderItem.cpp).
 std::vector<NativeMethod> memoryBlockMethods();
 std::vector<NativeMethod> folderItemMethods();
+std::vector<NativeMethod> databaseMethods();
+std::vector<NativeMethod> rowSetMethods();
+const NativeProperty *databaseProperty(const ObjectRec &rec, const char *name);
 bool memoryBlockSetSize(ObjectRec &rec, int64_t size);
 
 namespace {
@@ -44,75 +49,83 @@ void addFrameworkClasses(State &s) {
   addFramework(s, "Window", "", Builtin::Plain);
   addFramework(s, "DesktopWindow", "", Builtin::Plain);
   addFramework(s, "Array", "", Builtin::Array);
+  addFramework(s, "Variant", "", Builtin::Plain);
+  addFramework(s, "Delegate", "", Builtin::Plain);
+  // What database plug-ins derive from and hand out.
+  addFramework(s, "Database", "", Builtin::Plain, databaseMethods());
+  addFramework(s, "RowSet", "", Builtin::Plain, rowSetMethods());
+  addFramework(s, "DatabaseRow", "", Builtin::Plain);
+  addFramework(s, "DatabaseRecord", "", Builtin::Plain);
+  // Classes control plug-ins look up by name at start-up.
+  addFramework(s, "REALbasic.Rect", "", Builtin::Plain);
+  addFramework(s, "Xojo.Rect", "", Builtin::Plain);
+  addFramework(s, "DesktopUIControl", "", Builtin::Plain);
 }
 
 void destroyPayload(ObjectRec &rec) {
-  REALstring message = rec.message;
-  rec.message = nullptr;
-  releaseString(message, "The exception destructor");
-  if (rec.blockOwned) std::free(rec.block);
-  rec.block = nullptr;
-  rec.blockSize = 0;
-  rec.blockOwned = false;
-  if (rec.array) destroyArray(rec);
+  if (rec.payload) {
+    std::unique_ptr<Payload> payload = std::move(rec.payload);
+    payload->release(rec);
+  }
 }
 
-bool nativeGetString(ObjectRec &rec, const ClassInfo *, const char *name, REALstring *out, bool *found) {
-  if (has(rec, "RuntimeException", "Message", name)) {
-    *found = true;
-    retainString(rec.message, "REALGetPropValueString");
-    *out = rec.message;
-    return true;
-  }
-  if (has(rec, "FolderItem", "NativePath", name)) {
-    *found = true;
-    *out = newString(rec.path, kREALTextEncodingUTF8);
-    return true;
-  }
-  return false;
-}
+namespace {
 
-bool nativeGetInteger(ObjectRec &rec, const ClassInfo *, const char *name, int64_t *out, bool *found) {
-  if (has(rec, "RuntimeException", "ErrorNumber", name)) {
-    *found = true;
-    *out = rec.errorNumber;
-    return true;
-  }
-  if (has(rec, "MemoryBlock", "Size", name)) {
-    *found = true;
-    *out = rec.blockSize;
-    return true;
-  }
-  return false;
+// The native properties of the framework classes.
+bool exceptionMessage(ObjectRec &rec, CellValue *out) {
+  ExceptionPayload *p = exceptionOf(rec);
+  if (!p) return false;
+  retainString(p->message, "REALGetPropValueString");
+  *out = CellValue::of(p->message);
+  return true;
 }
-
-bool nativeSetString(ObjectRec &rec, const ClassInfo *, const char *name, REALstring value, bool *found) {
-  if (has(rec, "RuntimeException", "Message", name)) {
-    *found = true;
-    retainString(value, "REALSetPropValueString");
-    REALstring old = rec.message;
-    rec.message = value;
-    releaseString(old, "REALSetPropValueString");
-    return true;
-  }
-  if (has(rec, "FolderItem", "NativePath", name)) {
-    *found = true;
-    return false;  // read-only
-  }
-  return false;
+bool setExceptionMessage(ObjectRec &rec, const CellValue &value) {
+  REALstring s = value.as<REALstring>();
+  retainString(s, "REALSetPropValueString");
+  ExceptionPayload *p = exceptionOf(rec);
+  if (!p) return false;
+  REALstring old = p->message;
+  p->message = s;
+  releaseString(old, "REALSetPropValueString");
+  return true;
 }
+bool errorNumber(ObjectRec &rec, CellValue *out) {
+  ExceptionPayload *p = exceptionOf(rec);
+  if (!p) return false;
+  *out = CellValue::of(RBInteger(p->errorNumber));
+  return true;
+}
+bool setErrorNumber(ObjectRec &rec, const CellValue &value) {
+  ExceptionPayload *p = exceptionOf(rec);
+  if (!p) return false;
+  p->errorNumber = value.as<RBInteger>();
+  return true;
+}
+bool nativePath(ObjectRec &rec, CellValue *out) {
+  *out = CellValue::of(newString(rec.path, kREALTextEncodingUTF8));
+  return true;
+}
+bool blockSize(ObjectRec &rec, CellValue *out) {
+  *out = CellValue::of(RBInteger(blockOf(rec).size));
+  return true;
+}
+bool setBlockSize(ObjectRec &rec, const CellValue &value) { return memoryBlockSetSize(rec, value.as<RBInteger>()); }
 
-bool nativeSetInteger(ObjectRec &rec, const ClassInfo *, const char *name, int64_t value, bool *found) {
-  if (has(rec, "RuntimeException", "ErrorNumber", name)) {
-    *found = true;
-    rec.errorNumber = value;
-    return true;
-  }
-  if (has(rec, "MemoryBlock", "Size", name)) {
-    *found = true;
-    return memoryBlockSetSize(rec, value);
-  }
-  return false;
+const NativeProperty kNative[] = {
+    {"RuntimeException", "Message", "String", &exceptionMessage, &setExceptionMessage},
+    {"RuntimeException", "ErrorNumber", "Integer", &errorNumber, &setErrorNumber},
+    {"FolderItem", "NativePath", "String", &nativePath, nullptr},
+    {"MemoryBlock", "Size", "Integer", &blockSize, &setBlockSize},
+};
+
+}  // namespace
+
+const NativeProperty *nativeProperty(const ObjectRec &rec, const char *name) {
+  for (const NativeProperty &p : kNative)
+    if (has(rec, p.className, p.name, name)) return &p;
+  if (const NativeProperty *p = variantProperty(name); p && has(rec, "Variant", p->name, name)) return p;
+  if (const NativeProperty *p = databaseProperty(rec, name)) return p;
+  return nullptr;
 }
 
 }  // namespace standin

@@ -117,4 +117,17 @@ bool sameName(std::string_view a, std::string_view b) {
 
 bool removed(const std::string &name) { return state().config.removed.count(name) > 0; }
 
+namespace {
+std::vector<void (*)()> &resetHooks() {
+  static auto *hooks = new std::vector<void (*)()>();
+  return *hooks;
+}
+}  // namespace
+
+void onReset(void (*reset)()) { resetHooks().push_back(reset); }
+
+void resetAreas() {
+  for (void (*reset)() : resetHooks()) reset();
+}
+
 }  // namespace standin

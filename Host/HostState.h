@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "EntryList.h"
 #include "StandinHost.h"
 
 // The class reference the SDK leaves incomplete is the host's to define.
@@ -66,11 +67,37 @@ struct ClassInfo : REALclassRefStruct {
   size_t sharedMethodCount = 0;
   REALproperty *sharedProperties = nullptr;
   size_t sharedPropertyCount = 0;
+  REALevent *events = nullptr;
+  size_t eventCount = 0;
+  REALeventInstance *eventInstances = nullptr;
+  size_t eventInstanceCount = 0;
+  REALconstant *constants = nullptr;
+  size_t constantCount = 0;
+  std::string interfaces;  // the names it implements, comma-separated
+  // A control (desktop or mobile) and its record's default size.
+  bool control = false;
+  uint32_t defaultWidth = 0, defaultHeight = 0;
   std::vector<NativeMethod> nativeMethods;
+  // The record it was registered from (null for a framework class), and the
+  // version that record carried: the fields above were read as it says.
+  const void *record = nullptr;
+  uint32_t recordVersion = 0;
 };
 
-// Element storage of an array.
-struct ArrayRec {
+// What an object of a framework class carries besides its header: each
+// kind owns its values and gives back the references it holds when the
+// object dies (release runs under the host's lock, after the destructors).
+struct ObjectRec;
+struct Payload {
+  virtual ~Payload() = default;
+  virtual void release(ObjectRec &) {}
+};
+
+// Element storage of an array: the payload of an array object, which gives
+// back its elements' references and frees the storage when the array dies.
+struct ArrayRec : Payload {
+  ~ArrayRec() override;
+  void release(ObjectRec &owner) override;
   int32_t type = 0;
   size_t width = 8;
   char *data = nullptr;
@@ -79,6 +106,24 @@ struct ArrayRec {
   bool wide = true;      // layout of 2021.0 and above
 };
 
+
+// What an exception carries: its message (held: one reference) and number.
+struct ExceptionPayload : Payload {
+  REALstring message = nullptr;
+  int64_t errorNumber = 0;
+  void release(ObjectRec &) override;
+};
+
+// What a memory block carries: bytes of its own (freed with it) or a wrapped
+// address of unknown size (-1).
+struct BlockPayload : Payload {
+  char *bytes = nullptr;
+  int64_t size = 0;
+  bool owned = false;
+  ~BlockPayload() override { freeBytes(); }
+  void release(ObjectRec &) override { freeBytes(); }
+  void freeBytes();
+};
 // An object the host made; dead ones stay (quarantined) until reset.
 struct ObjectRec {
   char *memory = nullptr;
@@ -90,19 +135,12 @@ struct ObjectRec {
   // constructors, accessors): its destruction waits for them.
   int pins = 0;
   bool zeroWhilePinned = false;
-  // Exception payload.
-  REALstring message = nullptr;
-  int64_t errorNumber = 0;
   // Folder item payload: the native path, UTF-8.
   std::string path;
-  // Memory block payload.
-  char *block = nullptr;
-  int64_t blockSize = 0;
-  bool blockOwned = false;
   // Text payload, UTF-8.
   std::string text;
-  // Array payload.
-  std::unique_ptr<ArrayRec> array;
+  // The payload of the framework classes added with the whole entry set.
+  std::unique_ptr<Payload> payload;
 };
 
 // A converted buffer handed out by PluginGetStringData or PluginGetTextData.
@@ -113,10 +151,26 @@ struct DataRec {
   std::string encodingName;                 // text data only
 };
 
-// A class extension or module as registered.
+// A class extension as registered: its members read as its record's stamp
+// says.
 struct ExtensionRec {
   std::string className;
   const REALclassDefinition *definition;
+  ClassInfo members;
+};
+
+// A module as registered (nested ones under their dotted names), its
+// members read as its record's stamp says.
+struct ModuleRec {
+  std::string name;
+  const REALmoduleDefinition *definition = nullptr;
+  uint32_t recordVersion = 0;
+  REALmethodDefinition *methods = nullptr;
+  size_t methodCount = 0;
+  REALproperty *properties = nullptr;
+  size_t propertyCount = 0;
+  REALconstant *constants = nullptr;
+  size_t constantCount = 0;
 };
 
 // The exceptions of one thread: one slot per running
@@ -142,14 +196,21 @@ struct State {
   std::unordered_map<const void *, std::unique_ptr<DataRec>> textData;
   std::vector<std::unique_ptr<ClassInfo>> classes;
   std::vector<ExtensionRec> extensions;
-  std::vector<const REALmoduleDefinition *> modules;
+  std::vector<std::unique_ptr<ModuleRec>> modules;
   std::vector<const REALmethodDefinition *> globalMethods;
   std::vector<Registration> registrations;
   std::vector<std::string> violations;
-  // Every name the resolver was asked for since reset.
+  // Every name the resolver was asked for since reset, and those of them it
+  // has no entry for (listed, deliberately or not yet answered), in the
+  // order first asked.
   std::set<std::string> askedEntries;
-  // The record version "RegisterPluginVersion" announced; records must carry it.
+  std::vector<std::string> unanswered;
+  // The record version "RegisterPluginVersion" announced (recorded: each
+  // record is read by its own stamp).
   std::optional<int32_t> pluginVersion;
+  // What the host noticed that is no fault: the plug-in's choices a host
+  // version would not ask for.
+  std::vector<std::string> notes;
   std::map<std::thread::id, ThreadExceptions> exceptions;
   int yields = 0;
   std::vector<FolderItemCall> folderItemCalls;
@@ -163,6 +224,21 @@ struct State {
 
 // The one state of the process.
 State &state();
+
+// An area's own state, kept by the area's source file: made on first use,
+// guarded by the host's lock like the core's, and made anew (default
+// constructed, on the resetting thread) each time the host is reset.
+void onReset(void (*reset)());
+// Runs every area's reset (Host::reset, under the lock).
+void resetAreas();
+template <typename T>
+T &areaState() {
+  static T *s = [] {
+    onReset([] { areaState<T>() = T(); });
+    return new T();  // never destroyed: plug-in code may call in during exit
+  }();
+  return *s;
+}
 
 // Holds the host's mutex for a scope; at most once per thread (host code never
 // enters an entry while it holds it). Objects released to zero under it are
@@ -245,12 +321,15 @@ void checkClassRecord(const std::string &label, const REALclassDefinition &d);
 void checkControlRecord(const std::string &label, const REALcontrol &d);
 void checkModuleRecord(const std::string &label, const REALmoduleDefinition &d);
 void checkInterfaceRecord(const std::string &label, const REALinterfaceDefinition &d);
+// A list of field or member declarations (structures, enumerations).
+void checkFieldList(const std::string &label, const char **fields, size_t count);
 void checkMethods(const std::string &label, const REALmethodDefinition *list, size_t count, const char *countField);
 // One method record (label empty for a global method).
 void checkMethod(const std::string &label, const REALmethodDefinition &m);
-// The record's version against the one "RegisterPluginVersion" announced; a
-// version outside the known layouts (9 to 15) is refused.
-void checkRecordVersion(const std::string &label, uint32_t version);
+// A record stamped with a version outside the known layouts (1 to 15) is
+// refused: no host knows which fields it has. Any known stamp is read as it
+// says, whatever "RegisterPluginVersion" announced.
+bool checkRecordVersion(const std::string &label, uint32_t version);
 
 // --- Quarantine (Poison.cpp) ---
 // Marks memory of a dead handle unreadable in the sanitizer build (no-ops
@@ -270,6 +349,10 @@ void retainString(REALstring s, const char *entry);
 void releaseString(REALstring s, const char *entry);
 // The string's text in UTF-8 (empty for nil or when it cannot convert).
 std::string stringUtf8(REALstring s);
+// A length byte, then at most 255 of the bytes (Strings.cpp).
+std::vector<char> pascalString(std::string_view bytes);
+// -1, 0 or 1 by code points (Text.cpp), ASCII case ignored unless asked.
+int compareUtf8(std::string_view a, std::string_view b, bool caseSensitive);
 
 // --- Objects and classes (Objects.cpp) ---
 ClassInfo *findClass(std::string_view name);
@@ -301,20 +384,40 @@ void addFrameworkClasses(State &s);
 // True if the configuration removed that entry, member or class.
 bool removed(const std::string &name);
 
-// Releases what the host stored in standard String property slots of the
-// chain's classes, once the destructors have run (Properties.cpp).
-void releaseStandardStrings(ObjectRec &rec, const std::vector<ClassInfo *> &chain);
+// Notes the handles the chain's standard-accessor fields still hold once
+// the destructors have run: the plug-in's to release; still referenced at
+// the end of the run, they are leaks named by class and field (Leaks.cpp).
+void noteLeftHandles(ObjectRec &rec, const std::vector<ClassInfo *> &chain);
+
+// Keeps a buffer handed out to a plug-in until the host is reset; answers
+// its bytes (Strings.cpp).
+const void *keepBuffer(std::vector<char> bytes);
+// Records a class name pluginObjectType did not find, and an instance that
+// could not be made for a missing superclass (Runtime.cpp).
+void noteFailedLookup(const std::string &className);
+void noteMissingClass(const std::string &sentence);
+
+// A new array (Arrays.cpp), as "RuntimeArrayCreateSingleDimBoundedArray"
+// makes it, for the host's own use under its lock.
+REALarray createArray(REALArrayType elementType, RBInteger upperBound);
+
+// A folder item of the native path, one reference for the caller (FolderItem.cpp).
+REALobject newFolderItem(const std::string &path);
+// Records a message box's text for the report (Runtime.cpp).
+void recordMessage(REALstring text, const char *entry);
 
 // --- Framework payloads ---
 void destroyPayload(ObjectRec &rec);  // FrameworkClasses.cpp
-void destroyArray(ObjectRec &rec);    // Arrays.cpp
-// Framework property access; false if c has no such native property.
-bool nativeGetString(ObjectRec &rec, const ClassInfo *c, const char *name, REALstring *out, bool *found);
-bool nativeGetInteger(ObjectRec &rec, const ClassInfo *c, const char *name, int64_t *out, bool *found);
-bool nativeSetString(ObjectRec &rec, const ClassInfo *c, const char *name, REALstring value, bool *found);
-bool nativeSetInteger(ObjectRec &rec, const ClassInfo *c, const char *name, int64_t value, bool *found);
+// The array payload of an array object; null for any other (Arrays.cpp).
+ArrayRec *arrayIn(const ObjectRec &rec);
+
+// The payload of a memory block object (made empty on first use; MemoryBlock.cpp).
+BlockPayload &blockOf(ObjectRec &rec);
 
 // --- Exceptions (Exceptions.cpp) ---
+// The payload of an exception object (made on first use); null for an
+// object that is no RuntimeException.
+ExceptionPayload *exceptionOf(ObjectRec &rec);
 // Raises a new exception of the class with the UTF-8 message.
 void raiseNew(const char *className, std::string_view message);
 // Makes the live exception pending in this thread's innermost frame (one
@@ -331,9 +434,10 @@ void failedInside(const char *entry);
 void finishEntry(HostLock &lock, const char *entry);
 
 // Runs fn under the host lock (released for every call into plug-in code fn
-// makes); a C++ exception becomes a violation and the fallback result.
+// makes); a C++ exception becomes a violation and the fallback result. The
+// label is checked against the entry lists when it is compiled.
 template <typename R, typename F>
-R guarded(const char *entry, R fallback, F &&fn) {
+R guarded(EntryLabel entry, R fallback, F &&fn) {
   if (faultAt(entry)) return fallback;
   HostLock lock(state().mutex);
   R result = fallback;
@@ -348,7 +452,7 @@ R guarded(const char *entry, R fallback, F &&fn) {
 }
 
 template <typename F>
-void guardedVoid(const char *entry, F &&fn) {
+void guardedVoid(EntryLabel entry, F &&fn) {
   if (faultAt(entry)) return;
   HostLock lock(state().mutex);
   try {

@@ -20,10 +20,11 @@ bool allocate(ObjectRec &rec, int64_t size) {
   if (size > kMaxBlockBytes) return false;
   char *bytes = static_cast<char *>(std::calloc(1, static_cast<size_t>(size > 0 ? size : 1)));
   if (!bytes) return false;
-  if (rec.blockOwned) std::free(rec.block);
-  rec.block = bytes;
-  rec.blockSize = size;
-  rec.blockOwned = true;
+  BlockPayload &b = blockOf(rec);
+  b.freeBytes();
+  b.bytes = bytes;
+  b.size = size;
+  b.owned = true;
   return true;
 }
 
@@ -49,16 +50,16 @@ void constructor(REALobject self, int64_t bytes) {
 void *convertToPtr(REALobject self) {
   return guarded("MemoryBlock.Operator_Convert", static_cast<void *>(nullptr), [&]() -> void * {
     ObjectRec *rec = block(self, "MemoryBlock.Operator_Convert");
-    return rec ? rec->block : nullptr;
+    return rec ? blockOf(*rec).bytes : nullptr;
   });
 }
 
 // The block now wraps address, of unknown size.
 void wrap(ObjectRec &rec, void *address) {
-  if (rec.blockOwned) std::free(rec.block);
-  rec.block = static_cast<char *>(address);
-  rec.blockSize = -1;
-  rec.blockOwned = false;
+  BlockPayload &b = blockOf(rec);
+  b.freeBytes();
+  b.bytes = static_cast<char *>(address);
+  b.size = -1;
 }
 
 void convertFromPtr(REALobject self, void *address) {
@@ -77,30 +78,41 @@ std::vector<NativeMethod> memoryBlockMethods() {
   };
 }
 
+void BlockPayload::freeBytes() {
+  if (owned) std::free(bytes);
+  bytes = nullptr;
+  size = 0;
+  owned = false;
+}
+
+BlockPayload &blockOf(ObjectRec &rec) {
+  if (!rec.payload) rec.payload = std::make_unique<BlockPayload>();
+  return dynamic_cast<BlockPayload &>(*rec.payload);
+}
+
 bool memoryBlockSetSize(ObjectRec &rec, int64_t size) {
-  if (!rec.blockOwned || size < 0 || size > kMaxBlockBytes) return false;
-  char *old = rec.block;
-  int64_t oldSize = rec.blockSize;
+  BlockPayload &b = blockOf(rec);
+  if (!b.owned || size < 0 || size > kMaxBlockBytes) return false;
   char *bytes = static_cast<char *>(std::calloc(1, static_cast<size_t>(size > 0 ? size : 1)));
   if (!bytes) return false;
-  std::memcpy(bytes, old, static_cast<size_t>(std::min(oldSize, size)));
-  std::free(old);
-  rec.block = bytes;
-  rec.blockSize = size;
+  std::memcpy(bytes, b.bytes, static_cast<size_t>(std::min(b.size, size)));
+  std::free(b.bytes);
+  b.bytes = bytes;
+  b.size = size;
   return true;
 }
 
 void *memoryBlockGetPtr(REALmemoryBlock m) {
   return guarded("memoryBlockGetPtr", static_cast<void *>(nullptr), [&]() -> void * {
     ObjectRec *rec = block(m, "memoryBlockGetPtr");
-    return rec ? rec->block : nullptr;
+    return rec ? blockOf(*rec).bytes : nullptr;
   });
 }
 
 int64_t memoryBlockGetSize(REALmemoryBlock m) {
   return guarded("memoryBlockGetSize", int64_t(0), [&]() -> int64_t {
     ObjectRec *rec = block(m, "memoryBlockGetSize");
-    return rec ? rec->blockSize : 0;
+    return rec ? blockOf(*rec).size : 0;
   });
 }
 
@@ -113,6 +125,21 @@ REALmemoryBlock PtrToMemoryBlock(void *address) {
     REALobject o = allocateObject(findClass("MemoryBlock"), 0);
     if (!o) return nullptr;
     wrap(*objectRec(o), address);
+    return static_cast<REALmemoryBlock>(o);
+  });
+}
+
+// A new block of that many zeroed bytes of its own; nil for a negative
+// size or when the bytes cannot be had.
+REALmemoryBlock newMemoryBlock(int bytes) {
+  return guarded("newMemoryBlock", REALmemoryBlock(nullptr), [&]() -> REALmemoryBlock {
+    if (bytes < 0) return nullptr;
+    REALobject o = allocateObject(findClass("MemoryBlock"), 0);
+    if (!o) return nullptr;
+    if (!allocate(*objectRec(o), bytes)) {
+      releaseObject(o, "newMemoryBlock");
+      return nullptr;
+    }
     return static_cast<REALmemoryBlock>(o);
   });
 }

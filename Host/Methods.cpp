@@ -27,6 +27,7 @@ const GlobalMethod kGlobals[] = {
     {"GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem",
      reinterpret_cast<void *>(&GetTrueFolderItemGlobal)},
     {"LenB( s as string ) as integer", reinterpret_cast<void *>(&LenBGlobal)},
+    {"MsgBox(s As String)", reinterpret_cast<void *>(&MsgBoxGlobal)},
 };
 
 }  // namespace
@@ -39,7 +40,7 @@ void *findObjectMethod(const ClassInfo *c, const char *declaration) {
         if (m.declaration == declaration && !removed(m.declaration)) return m.function;
     for (const ExtensionRec &e : state().extensions)
       if (sameName(e.className, c->name))
-        if (REALproc p = byDeclaration(e.definition->methods, e.definition->methodCount, declaration))
+        if (REALproc p = byDeclaration(e.members.methods, e.members.methodCount, declaration))
           return asAddress(p);
   }
   return nullptr;
@@ -81,11 +82,11 @@ REALproc Host::findMethod(const std::string &owner, const std::string &declarati
   }
   for (const ExtensionRec &e : state().extensions) {
     if (!sameName(e.className, owner)) continue;
-    if (REALproc p = byDeclaration(e.definition->methods, e.definition->methodCount, decl)) return p;
-    if (REALproc p = byDeclaration(e.definition->sharedMethods, e.definition->sharedMethodCount, decl)) return p;
+    if (REALproc p = byDeclaration(e.members.methods, e.members.methodCount, decl)) return p;
+    if (REALproc p = byDeclaration(e.members.sharedMethods, e.members.sharedMethodCount, decl)) return p;
   }
-  for (const REALmoduleDefinition *m : state().modules)
-    if (m->name && sameName(m->name, owner))
+  for (const auto &m : state().modules)
+    if (sameName(m->name, owner))
       if (REALproc p = byDeclaration(m->methods, m->methodCount, decl)) return p;
   return nullptr;
 }

@@ -44,7 +44,7 @@ void destroyObject(ObjectRec &rec) {
   auto o = reinterpret_cast<REALobject>(rec.memory);
   std::vector<ClassInfo *> chain = chainOf(rec.cls);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) callHandler((*it)->destructor, o, "destructor", (*it)->name);
-  releaseStandardStrings(rec, chain);
+  noteLeftHandles(rec, chain);
   destroyPayload(rec);
   rec.alive = false;
   rec.dying = false;
@@ -97,8 +97,11 @@ bool chainIsSound(const ClassInfo *c, const char *entry) {
     seen.push_back(k);
     const ClassInfo *s = findClass(k->superName);
     if (!s) {
-      violation(std::string(entry) + ": class " + k->name + " has the super class " + k->superName +
-                ", which the host does not know.");
+      // A framework class this host does not model (or one never
+      // registered): a limit of the host, reported, not the plug-in's fault.
+      const std::string missing = std::string(entry) + ": class " + c->name + " cannot be made: its superclass " +
+                                  k->superName + " is a class this host does not have.";
+      noteMissingClass(missing);
       return false;
     }
     if (std::find(seen.begin(), seen.end(), s) != seen.end()) {
@@ -246,7 +249,10 @@ REALclassRef pluginObjectType(const char *className) {
       return nullptr;
     }
     ClassInfo *c = findClass(className);
-    if (!c || (c->builtin != Builtin::None && removed(c->name))) return nullptr;
+    if (!c || (c->builtin != Builtin::None && removed(c->name))) {
+      noteFailedLookup(className);
+      return nullptr;
+    }
     return c;
   });
 }

@@ -1,70 +1,187 @@
-// Properties by name: standard accessors on the instance data, custom
-// accessors through their handlers, framework properties natively.
+// Properties by name: one generic typed get and set over the host
+// language's type vocabulary, for every typed entry of the family.
+#include <cmath>
 #include <cstring>
+#include <cwchar>
+#include <limits>
+#include <type_traits>
 
+#include "Encodings.h"
 #include "HostEntries.h"
 #include "HostState.h"
+#include "PropertyAccess.h"
 #include "REALaccessors.h"
 
 namespace standin {
 namespace {
 
-enum class ValueKind { Signed, Unsigned, Floating, Boolean, String, Other };
+using LangKind = host_language::Kind;
+using host_language::TypeInfo;
 
-struct PropType {
-  ValueKind kind = ValueKind::Other;
-  size_t width = 8;
-};
+constexpr int kMaxClassDepth = 64;
 
-PropType typeOf(const char *type) {
-  std::string t = type ? type : "";
-  t = t.substr(0, t.find_first_of(" =("));
-  struct Entry { const char *name; ValueKind kind; size_t width; };
-  static const Entry table[] = {
-      {"Integer", ValueKind::Signed, 8},   {"Int64", ValueKind::Signed, 8},      {"Int32", ValueKind::Signed, 4},
-      {"Int16", ValueKind::Signed, 2},     {"Int8", ValueKind::Signed, 1},       {"UInt64", ValueKind::Unsigned, 8},
-      {"UInt32", ValueKind::Unsigned, 4},  {"UInt16", ValueKind::Unsigned, 2},   {"UInt8", ValueKind::Unsigned, 1},
-      {"Color", ValueKind::Unsigned, 4},   {"Double", ValueKind::Floating, 8},   {"Single", ValueKind::Floating, 4},
-      {"Boolean", ValueKind::Boolean, 1},  {"String", ValueKind::String, 8},
-  };
-  for (const Entry &e : table)
-    if (sameName(t, e.name)) return {e.kind, e.width};
-  return {ValueKind::Other, 8};
-}
-
-bool isInteger(const PropType &t) { return t.kind == ValueKind::Signed || t.kind == ValueKind::Unsigned; }
-
-// A property found on an object: its record and the class that declares it.
-struct Found {
-  REALproperty *property = nullptr;
-  const ClassInfo *owner = nullptr;
-  bool extension = false;
-};
-
-REALproperty *byName(REALproperty *list, size_t count, const char *name) {
+const REALproperty *byName(const REALproperty *list, size_t count, const char *name) {
   if (!list) return nullptr;
   for (size_t i = 0; i < count; ++i)
     if (list[i].name && sameName(list[i].name, name)) return &list[i];
   return nullptr;
 }
 
-// The first class on the chain (leaf first) that declares the property.
-Found findProperty(const ClassInfo *c, const char *name) {
-  for (int depth = 0; c && depth < 64; c = superOf(c), ++depth) {
-    if (REALproperty *p = byName(c->properties, c->propertyCount, name)) return {p, c, false};
-    for (const ExtensionRec &e : state().extensions)
-      if (sameName(e.className, c->name))
-        if (REALproperty *p = byName(e.definition->properties, e.definition->propertyCount, name)) return {p, c, true};
-  }
-  return {};
+// The declared type: the part of the record's type text before a default
+// or a blank ("Integer = 5"), read by the vocabulary.
+std::string typeNameOf(const char *type) {
+  std::string t = type ? type : "";
+  return t.substr(0, t.find_first_of(" =\t"));
 }
 
-// The instance bytes of a standard accessor, or null (with a violation)
-// when param + width leaves the declaring class's instance data.
-char *slotOf(ObjectRec &rec, const Found &f, size_t width, const char *entry) {
-  intptr_t param = f.property->param;
-  size_t dataSize = f.extension ? 0 : f.owner->dataSize;
-  if (param < 0 || static_cast<size_t>(param) + width > dataSize || kHeaderSize + dataSize > rec.size) {
+TypeInfo typeOf(const std::string &name) {
+  host_language::TypeRef ref;
+  ref.name = name;
+  if (name.size() > 2 && name.compare(name.size() - 2, 2, "()") == 0) {
+    ref.name = name.substr(0, name.size() - 2);
+    ref.rank = 1;
+  }
+  return host_language::describe(ref);
+}
+
+// Calls f.operator()<P>() with P the C type of a value of type t; false for
+// a type that has none of at most 8 bytes.
+template <typename F>
+bool withCType(const TypeInfo &t, F &&f) {
+  switch (t.kind) {
+    case LangKind::Signed:
+      switch (t.width) {
+        case 1: f.template operator()<int8_t>(); return true;
+        case 2: f.template operator()<int16_t>(); return true;
+        case 4: f.template operator()<int32_t>(); return true;
+        case 8: f.template operator()<int64_t>(); return true;
+      }
+      return false;
+    case LangKind::Unsigned:
+      switch (t.width) {
+        case 1: f.template operator()<uint8_t>(); return true;
+        case 2: f.template operator()<uint16_t>(); return true;
+        case 4: f.template operator()<uint32_t>(); return true;
+        case 8: f.template operator()<uint64_t>(); return true;
+      }
+      return false;
+    case LangKind::Real:
+      if (t.width == 4) f.template operator()<float>();
+      else f.template operator()<double>();
+      return true;
+    case LangKind::Currency: f.template operator()<REALcurrency>(); return true;
+    case LangKind::Boolean: f.template operator()<RBBoolean>(); return true;
+    case LangKind::Color: f.template operator()<RBColor>(); return true;
+    case LangKind::Pointer: f.template operator()<void *>(); return true;
+    case LangKind::String: f.template operator()<REALstring>(); return true;
+    case LangKind::Text: f.template operator()<REALtext>(); return true;
+    case LangKind::Variant:
+    case LangKind::Object:
+    case LangKind::Array:
+    case LangKind::Named: f.template operator()<REALobject>(); return true;
+    case LangKind::Void:
+    case LangKind::FixedString: return false;
+  }
+  return false;
+}
+
+// A value of the property's C type From as the entry's C type To: numbers
+// convert as the language converts them (integers keep their low bits, a
+// Double beyond Single's range becomes an infinity), handles pass as they
+// are. False for a pair that never meets (the type check comes first).
+template <typename To, typename From>
+bool convertValue(From from, To *to) {
+  if constexpr (std::is_floating_point_v<To> && std::is_floating_point_v<From>) {
+    if (sizeof(To) < sizeof(From) && std::isfinite(from) && std::fabs(from) > std::numeric_limits<To>::max())
+      *to = from < 0 ? -std::numeric_limits<To>::infinity() : std::numeric_limits<To>::infinity();
+    else
+      *to = static_cast<To>(from);
+    return true;
+  } else if constexpr (std::is_integral_v<To> && std::is_integral_v<From>) {
+    *to = static_cast<To>(from);
+    return true;
+  } else if constexpr (std::is_same_v<To, From>) {
+    *to = from;
+    return true;
+  } else {
+    return false;
+  }
+}
+
+bool isHandle(LangKind k) {
+  return k == LangKind::String || k == LangKind::Text || k == LangKind::Object || k == LangKind::Variant || k == LangKind::Array ||
+         k == LangKind::Named;
+}
+
+// A borrowed handle given to a set: live, or nil.
+bool liveHandle(LangKind k, const void *h, const char *entry) {
+  if (!h) return true;
+  if (k == LangKind::String) return liveString(static_cast<REALstring>(const_cast<void *>(h)), entry) != nullptr;
+  return liveObject(h, entry) != nullptr;
+}
+
+void retainHandle(LangKind k, const void *h, const char *entry) {
+  if (k == LangKind::String) retainString(static_cast<REALstring>(const_cast<void *>(h)), entry);
+  else retainObject(h, entry);
+}
+
+void releaseHandle(LangKind k, const void *h, const char *entry) {
+  if (k == LangKind::String) releaseString(static_cast<REALstring>(const_cast<void *>(h)), entry);
+  else releaseObject(h, entry);
+}
+
+bool escaped(const char *entry, const FoundProperty &f, const char *accessor) {
+  violation(std::string(entry) + ": the " + accessor + " of " + f.owner->name + "." + f.property->name +
+            " let a C++ exception escape into the host.");
+  return false;
+}
+
+// A custom getter's handle must be live (its reference passes to the caller).
+bool liveResult(LangKind k, const void *h, const FoundProperty &f, const char *entry) {
+  if (!h) return true;
+  bool live = k == LangKind::String ? isLiveString(static_cast<REALstring>(const_cast<void *>(h)))
+                                : objectRec(h) && objectRec(h)->alive;
+  if (live) return true;
+  violation(std::string(entry) + ": the getter of " + f.owner->name + "." + f.property->name + " returned " +
+            pointerText(h) + ", not a live " + (k == LangKind::String ? "string." : "object."));
+  return false;
+}
+
+}  // namespace
+
+FoundProperty findPropertyOf(const ObjectRec &rec, const char *name) {
+  FoundProperty f;
+  const ClassInfo *c = rec.cls;
+  for (int depth = 0; c && depth < kMaxClassDepth && !f; c = superOf(c), ++depth) {
+    if (const REALproperty *p = byName(c->properties, c->propertyCount, name)) {
+      f.property = p;
+      f.owner = c;
+      break;
+    }
+    for (const ExtensionRec &e : state().extensions)
+      if (sameName(e.className, c->name))
+        if (const REALproperty *p = byName(e.members.properties, e.members.propertyCount, name)) {
+          f.property = p;
+          f.owner = c;
+          f.extension = true;
+          break;
+        }
+  }
+  if (f.property) {
+    f.typeName = typeNameOf(f.property->type);
+  } else if ((f.native = nativeProperty(rec, name))) {
+    f.typeName = f.native->type;
+  }
+  if (f) f.type = typeOf(f.typeName);
+  return f;
+}
+
+char *standardSlot(ObjectRec &rec, const FoundProperty &f, const char *entry) {
+  const int64_t param = f.property->param;
+  const size_t width = f.type.width;
+  // A class extension adds no instance data: its standard accessors have none.
+  const size_t dataSize = f.extension ? 0 : f.owner->dataSize;
+  if (param < 0 || static_cast<uint64_t>(param) + width > dataSize || kHeaderSize + dataSize > rec.size) {
     violation(std::string(entry) + ": property " + f.owner->name + "." + f.property->name + " at offset " +
               std::to_string(param) + " with width " + std::to_string(width) + " lies outside the " +
               std::to_string(dataSize) + " bytes of instance data.");
@@ -73,37 +190,80 @@ char *slotOf(ObjectRec &rec, const Found &f, size_t width, const char *entry) {
   return rec.memory + kHeaderSize + param;
 }
 
-int64_t readInteger(const char *slot, const PropType &t) {
-  auto read = [&](auto v) { std::memcpy(&v, slot, sizeof v); return static_cast<int64_t>(v); };
-  if (t.kind == ValueKind::Signed) {
-    switch (t.width) {
-      case 1: return read(int8_t());
-      case 2: return read(int16_t());
-      case 4: return read(int32_t());
-      default: return read(int64_t());
+bool readCell(REALobject o, ObjectRec &rec, const FoundProperty &f, CellValue *out, const char *entry) {
+  const LangKind k = f.type.kind;
+  if (f.native) return f.native->get(rec, out);
+  REALproc getter = f.property->getter;
+  if (!getter) return false;
+  if (IsStandardAccessor(getter)) {
+    char *slot = standardSlot(rec, f, entry);
+    if (!slot) return false;
+    CellValue v;
+    std::memcpy(v.bytes, slot, f.type.width);
+    if (isHandle(k)) {
+      const void *h = v.as<const void *>();
+      if (h) retainHandle(k, h, entry);
     }
+    *out = v;
+    return true;
   }
-  switch (t.width) {
-    case 1: return read(uint8_t());
-    case 2: return read(uint16_t());
-    case 4: return read(uint32_t());
-    default: return read(uint64_t());
-  }
+  bool clean = true, live = true;
+  const bool typed = withCType(f.type, [&]<typename P>() {
+    P value{};
+    auto get = reinterpret_cast<P (*)(REALobject, RBInteger)>(getter);
+    clean = callPluginOn(rec, [&] { value = get(o, f.property->param); });
+    if constexpr (std::is_pointer_v<P>)
+      if (clean && isHandle(k)) live = liveResult(k, value, f, entry);
+    *out = CellValue::of(value);
+  });
+  if (!clean) return escaped(entry, f, "getter");
+  return typed && live;
 }
 
-void writeInteger(char *slot, const PropType &t, int64_t value) { std::memcpy(slot, &value, t.width); }
-
-bool mismatch(const char *entry, const Found &f, const char *wanted) {
-  violation(std::string(entry) + ": property " + f.owner->name + "." + f.property->name + " is " +
-            (f.property->type ? f.property->type : "untyped") + ", not " + wanted + ".");
-  return false;
+bool writeCell(REALobject o, ObjectRec &rec, const FoundProperty &f, const CellValue &value, const char *entry) {
+  const LangKind k = f.type.kind;
+  if (isHandle(k) && !liveHandle(k, value.as<const void *>(), entry)) return false;
+  if (f.native) return f.native->set && f.native->set(rec, value);
+  REALproc setter = f.property->setter;
+  if (!setter) return false;
+  if (IsStandardAccessor(setter)) {
+    char *slot = standardSlot(rec, f, entry);
+    if (!slot) return false;
+    if (isHandle(k)) {
+      const void *h = value.as<const void *>();
+      const void *old;
+      std::memcpy(&old, slot, sizeof old);
+      if (h) retainHandle(k, h, entry);
+      std::memcpy(slot, &h, sizeof h);
+      if (old) releaseHandle(k, old, entry);
+    } else {
+      std::memcpy(slot, value.bytes, f.type.width);
+    }
+    return true;
+  }
+  bool clean = true;
+  const bool typed = withCType(f.type, [&]<typename P>() {
+    auto set = reinterpret_cast<void (*)(REALobject, RBInteger, P)>(setter);
+    const P v = value.as<P>();
+    clean = callPluginOn(rec, [&] { set(o, f.property->param, v); });
+  });
+  if (!clean) return escaped(entry, f, "setter");
+  return typed;
 }
 
-// A custom accessor let a C++ exception out; the call failed.
-bool escaped(const char *entry, const Found &f, const char *accessor) {
-  violation(std::string(entry) + ": the " + accessor + " of " + f.owner->name + "." + f.property->name +
-            " let a C++ exception escape into the host.");
-  return false;
+namespace {
+
+// Which declared types an entry of a value family serves: integers of any
+// width and sign convert as the language converts them (keeping the low
+// bits), the rest only their own kind.
+bool fits(LangKind entryKind, const TypeInfo &t) {
+  switch (entryKind) {
+    case LangKind::Signed:
+    case LangKind::Unsigned: return host_language::isInteger(t.kind);
+    case LangKind::Object: return t.kind == LangKind::Object || t.kind == LangKind::Named || t.kind == LangKind::Variant ||
+                              t.kind == LangKind::Array;
+    default: return t.kind == entryKind;
+  }
 }
 
 ObjectRec *target(REALobject o, const char *name, const char *entry) {
@@ -114,182 +274,180 @@ ObjectRec *target(REALobject o, const char *name, const char *entry) {
   return liveObject(o, entry);
 }
 
-// The target of a getter, which also needs a place for the value.
-template <typename V>
-ObjectRec *readTarget(REALobject o, const char *name, V *out, const char *entry) {
+// The property's value converted to V; false (out untouched) when there is
+// no such property or its type does not fit.
+template <LangKind EntryKind, typename V>
+bool getTyped(REALobject o, const char *name, V *out, const char *entry) {
   ObjectRec *rec = target(o, name, entry);
-  if (!rec) return nullptr;
+  if (!rec) return false;
   if (!out) {
     violation(std::string(entry) + " was given no place for the value.");
-    return nullptr;
+    return false;
   }
-  return rec;
+  const FoundProperty f = findPropertyOf(*rec, name);
+  if (!f || !fits(EntryKind, f.type)) return false;
+  CellValue cell;
+  if (!readCell(o, *rec, f, &cell, entry)) return false;
+  bool converted = false;
+  withCType(f.type, [&]<typename P>() {
+    const P p = cell.as<P>();
+    if constexpr (EntryKind == LangKind::Boolean) converted = convertValue(static_cast<RBBoolean>(p != 0), out);
+    else converted = convertValue(p, out);
+  });
+  return converted;
 }
 
-// A property no class on the chain declares may be a framework property;
-// false when there is none of that name either.
-template <typename V>
-bool viaFramework(bool (*native)(ObjectRec &, const ClassInfo *, const char *, V, bool *), ObjectRec &rec,
-                  const char *name, V value) {
-  bool found = false;
-  bool ok = native(rec, rec.cls, name, value, &found);
-  return found && ok;
+// The Boolean setter is also the SDK's one-byte integer setter.
+bool byteInteger(const TypeInfo &t) { return host_language::isInteger(t.kind) && t.width == 1; }
+
+template <LangKind EntryKind, typename V>
+bool setTyped(REALobject o, const char *name, V value, const char *entry) {
+  ObjectRec *rec = target(o, name, entry);
+  if (!rec) return false;
+  const FoundProperty f = findPropertyOf(*rec, name);
+  const bool asByte = EntryKind == LangKind::Boolean && f && byteInteger(f.type);
+  if (!f || !(fits(EntryKind, f.type) || asByte)) return false;
+  CellValue cell;
+  bool converted = false;
+  withCType(f.type, [&]<typename P>() {
+    P p{};
+    if constexpr (EntryKind == LangKind::Boolean)
+      converted = asByte ? convertValue(value, &p) : convertValue(static_cast<RBBoolean>(value != 0), &p);
+    else
+      converted = convertValue(value, &p);
+    cell = CellValue::of(p);
+  });
+  return converted && writeCell(o, *rec, f, cell, entry);
 }
 
-// Custom integer accessors are called with the exact type of the property.
-template <typename V>
-int64_t getAs(REALproc getter, REALobject o, intptr_t param) {
-  return static_cast<int64_t>(reinterpret_cast<V (*)(REALobject, intptr_t)>(getter)(o, param));
+// wchar_t is UTF-32 in the machine's order with glibc.
+static_assert(sizeof(wchar_t) == 4);
+constexpr const char *kWideName = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? "UTF-32BE" : "UTF-32LE";
+
+// Strings a C-string, Pascal-string or wide-string getter hands out: kept
+// until reset, as the SDK leaves their lifetime to the host.
+const void *keep(std::vector<char> bytes) { return keepBuffer(std::move(bytes)); }
+
+// The String property's text in UTF-8 (false: none or no String).
+bool stringOf(REALobject o, const char *name, std::string *utf8, const char *entry) {
+  REALstring s = nullptr;
+  if (!getTyped<LangKind::String>(o, name, &s, entry)) return false;
+  *utf8 = stringUtf8(s);
+  releaseString(s, entry);
+  return true;
 }
 
-template <typename V>
-void setAs(REALproc setter, REALobject o, intptr_t param, int64_t value) {
-  reinterpret_cast<void (*)(REALobject, intptr_t, V)>(setter)(o, param, static_cast<V>(value));
+bool setStringOf(REALobject o, const char *name, const std::string &utf8, const char *entry) {
+  REALstring s = newString(utf8, kREALTextEncodingUTF8);
+  const bool ok = setTyped<LangKind::String>(o, name, s, entry);
+  releaseString(s, entry);
+  return ok;
 }
 
-int64_t callIntegerGetter(REALproc getter, const PropType &t, REALobject o, intptr_t param) {
-  bool s = t.kind == ValueKind::Signed;
-  switch (t.width) {
-    case 1: return s ? getAs<int8_t>(getter, o, param) : getAs<uint8_t>(getter, o, param);
-    case 2: return s ? getAs<int16_t>(getter, o, param) : getAs<uint16_t>(getter, o, param);
-    case 4: return s ? getAs<int32_t>(getter, o, param) : getAs<uint32_t>(getter, o, param);
-    default: return s ? getAs<int64_t>(getter, o, param) : getAs<uint64_t>(getter, o, param);
-  }
-}
-
-void callIntegerSetter(REALproc setter, const PropType &t, REALobject o, intptr_t param, int64_t value) {
-  bool s = t.kind == ValueKind::Signed;
-  switch (t.width) {
-    case 1: return s ? setAs<int8_t>(setter, o, param, value) : setAs<uint8_t>(setter, o, param, value);
-    case 2: return s ? setAs<int16_t>(setter, o, param, value) : setAs<uint16_t>(setter, o, param, value);
-    case 4: return s ? setAs<int32_t>(setter, o, param, value) : setAs<uint32_t>(setter, o, param, value);
-    default: return s ? setAs<int64_t>(setter, o, param, value) : setAs<uint64_t>(setter, o, param, value);
-  }
+std::string wideToUtf8(const wchar_t *w) {
+  std::string_view bytes(reinterpret_cast<const char *>(w), std::wcslen(w) * sizeof(wchar_t));
+  return convertNamed(bytes, kWideName, "UTF-8").value_or("");
 }
 
 }  // namespace
 
-void releaseStandardStrings(ObjectRec &rec, const std::vector<ClassInfo *> &chain) {
-  for (const ClassInfo *c : chain) {
-    if (!c->properties) continue;
-    for (size_t i = 0; i < c->propertyCount; ++i) {
-      const REALproperty &p = c->properties[i];
-      if (!IsStandardAccessor(p.setter) || typeOf(p.type).kind != ValueKind::String) continue;
-      if (p.param < 0 || static_cast<size_t>(p.param) + sizeof(REALstring) > c->dataSize ||
-          kHeaderSize + c->dataSize > rec.size)
-        continue;
-      char *slot = rec.memory + kHeaderSize + p.param;
-      REALstring held;
-      std::memcpy(&held, slot, sizeof held);
-      if (!held) continue;
-      std::memset(slot, 0, sizeof held);
-      std::string entry = "The release of " + c->name + "." + (p.name ? p.name : "") + " after the destructors";
-      releaseString(held, entry.c_str());
-    }
+// --- The typed entries ---
+
+#define ZKV_GET_PROPERTY(Entry, R, Family, V)                                               \
+  R Entry(REALobject o, const char *name, V *out) {                                         \
+    return guarded(#Entry, R(0), [&] { return R(getTyped<LangKind::Family>(o, name, out, #Entry)); }); \
   }
+#define ZKV_SET_PROPERTY(Entry, R, Family, V)                                               \
+  R Entry(REALobject o, const char *name, V value) {                                        \
+    return guarded(#Entry, R(0), [&] { return R(setTyped<LangKind::Family>(o, name, value, #Entry)); }); \
+  }
+ZKV_TYPED_PROPERTY_GETTERS(ZKV_GET_PROPERTY)
+ZKV_TYPED_PROPERTY_SETTERS(ZKV_SET_PROPERTY)
+#undef ZKV_GET_PROPERTY
+#undef ZKV_SET_PROPERTY
+
+long REALGetPropValueCString(REALobject o, const char *name, const char **out) {
+  return guarded("REALGetPropValueCString", 0L, [&] {
+    std::string utf8;
+    if (!out || !stringOf(o, name, &utf8, "REALGetPropValueCString")) return 0L;
+    *out = static_cast<const char *>(keep(std::vector<char>(utf8.c_str(), utf8.c_str() + utf8.size() + 1)));
+    return 1L;
+  });
 }
 
-long REALGetPropValueString(REALobject o, const char *name, REALstring *out) {
-  const char *entry = "REALGetPropValueString";
-  return guarded(entry, false, [&] {
-    ObjectRec *rec = readTarget(o, name, out, entry);
-    if (!rec) return false;
-    Found f = findProperty(rec->cls, name);
-    if (!f.property) return viaFramework(nativeGetString, *rec, name, out);
-    PropType t = typeOf(f.property->type);
-    if (t.kind != ValueKind::String) return mismatch(entry, f, "String");
-    if (!f.property->getter) return false;
-    if (IsStandardAccessor(f.property->getter)) {
-      char *slot = slotOf(*rec, f, sizeof(REALstring), entry);
-      if (!slot) return false;
-      REALstring value;
-      std::memcpy(&value, slot, sizeof value);
-      retainString(value, entry);
-      *out = value;
-      return true;
-    }
-    REALstring value = nullptr;
-    auto getter = reinterpret_cast<REALstring (*)(REALobject, intptr_t)>(f.property->getter);
-    if (!callPluginOn(*rec, [&] { value = getter(o, f.property->param); })) return escaped(entry, f, "getter");
-    if (value && !isLiveString(value)) {
-      violation(std::string(entry) + ": the getter of " + f.owner->name + "." + f.property->name + " returned " +
-                pointerText(value) + ", not a live string.");
-      return false;
-    }
-    *out = value;
+long REALGetPropValuePString(REALobject o, const char *name, const unsigned char **out) {
+  return guarded("REALGetPropValuePString", 0L, [&] {
+    std::string utf8;
+    if (!out || !stringOf(o, name, &utf8, "REALGetPropValuePString")) return 0L;
+    *out = static_cast<const unsigned char *>(keep(pascalString(utf8)));
+    return 1L;
+  });
+}
+
+long REALGetPropValueWString(REALobject o, const char *name, const wchar_t **out) {
+  return guarded("REALGetPropValueWString", 0L, [&] {
+    std::string utf8;
+    if (!out || !stringOf(o, name, &utf8, "REALGetPropValueWString")) return 0L;
+    auto wide = convertNamed(utf8, "UTF-8", kWideName);
+    if (!wide) return 0L;
+    std::vector<char> bytes(wide->begin(), wide->end());
+    bytes.resize(bytes.size() + sizeof(wchar_t), 0);
+    *out = static_cast<const wchar_t *>(keep(std::move(bytes)));
+    return 1L;
+  });
+}
+
+RBBoolean REALSetPropValueCString(REALobject o, const char *name, const char *value) {
+  return guarded("REALSetPropValueCString", RBBoolean(0), [&] {
+    return RBBoolean(setStringOf(o, name, value ? value : "", "REALSetPropValueCString"));
+  });
+}
+
+RBBoolean REALSetPropValuePString(REALobject o, const char *name, const unsigned char *value) {
+  return guarded("REALSetPropValuePString", RBBoolean(0), [&] {
+    std::string text = value ? std::string(reinterpret_cast<const char *>(value + 1), value[0]) : "";
+    return RBBoolean(setStringOf(o, name, text, "REALSetPropValuePString"));
+  });
+}
+
+RBBoolean REALSetPropValueWString(REALobject o, const char *name, const wchar_t *value) {
+  return guarded("REALSetPropValueWString", RBBoolean(0), [&] {
+    return RBBoolean(setStringOf(o, name, value ? wideToUtf8(value) : "", "REALSetPropValueWString"));
+  });
+}
+
+// --- The host's face ---
+
+std::optional<std::string> Host::propertyType(REALobject o, const std::string &name) {
+  return guarded("propertyType", std::optional<std::string>(), [&]() -> std::optional<std::string> {
+    ObjectRec *rec = target(o, name.c_str(), "propertyType");
+    if (!rec) return std::nullopt;
+    const FoundProperty f = findPropertyOf(*rec, name.c_str());
+    if (!f) return std::nullopt;
+    return f.typeName;
+  });
+}
+
+bool Host::getProperty(REALobject o, const std::string &name, PropertyBytes *out) {
+  return guarded("getProperty", false, [&] {
+    ObjectRec *rec = target(o, name.c_str(), "getProperty");
+    if (!rec || !out) return false;
+    const FoundProperty f = findPropertyOf(*rec, name.c_str());
+    CellValue cell;
+    if (!f || !readCell(o, *rec, f, &cell, "getProperty")) return false;
+    std::memcpy(out->bytes, cell.bytes, sizeof out->bytes);
     return true;
   });
 }
 
-RBBoolean REALGetPropValueInteger(REALobject o, const char *name, RBInteger *out) {
-  const char *entry = "REALGetPropValueInteger";
-  return guarded(entry, false, [&] {
-    ObjectRec *rec = readTarget(o, name, out, entry);
+bool Host::setProperty(REALobject o, const std::string &name, const PropertyBytes &value) {
+  return guarded("setProperty", false, [&] {
+    ObjectRec *rec = target(o, name.c_str(), "setProperty");
     if (!rec) return false;
-    Found f = findProperty(rec->cls, name);
-    if (!f.property) return viaFramework(nativeGetInteger, *rec, name, out);
-    PropType t = typeOf(f.property->type);
-    if (!isInteger(t)) return mismatch(entry, f, "an integer type");
-    if (!f.property->getter) return false;
-    if (IsStandardAccessor(f.property->getter)) {
-      char *slot = slotOf(*rec, f, t.width, entry);
-      if (!slot) return false;
-      *out = readInteger(slot, t);
-      return true;
-    }
-    int64_t value = 0;
-    if (!callPluginOn(*rec, [&] { value = callIntegerGetter(f.property->getter, t, o, f.property->param); }))
-      return escaped(entry, f, "getter");
-    *out = value;
-    return true;
-  });
-}
-
-RBBoolean REALSetPropValueString(REALobject o, const char *name, REALstring value) {
-  const char *entry = "REALSetPropValueString";
-  return guarded(entry, false, [&] {
-    ObjectRec *rec = target(o, name, entry);
-    if (!rec) return false;
-    if (value && !liveString(value, entry)) return false;
-    Found f = findProperty(rec->cls, name);
-    if (!f.property) return viaFramework(nativeSetString, *rec, name, value);
-    if (typeOf(f.property->type).kind != ValueKind::String) return mismatch(entry, f, "String");
-    if (!f.property->setter) return false;
-    if (IsStandardAccessor(f.property->setter)) {
-      char *slot = slotOf(*rec, f, sizeof(REALstring), entry);
-      if (!slot) return false;
-      REALstring old;
-      std::memcpy(&old, slot, sizeof old);
-      retainString(value, entry);
-      std::memcpy(slot, &value, sizeof value);
-      releaseString(old, entry);
-      return true;
-    }
-    auto setter = reinterpret_cast<void (*)(REALobject, intptr_t, REALstring)>(f.property->setter);
-    if (!callPluginOn(*rec, [&] { setter(o, f.property->param, value); })) return escaped(entry, f, "setter");
-    return true;
-  });
-}
-
-RBBoolean REALSetPropValueInteger(REALobject o, const char *name, RBInteger value) {
-  const char *entry = "REALSetPropValueInteger";
-  return guarded(entry, false, [&] {
-    ObjectRec *rec = target(o, name, entry);
-    if (!rec) return false;
-    Found f = findProperty(rec->cls, name);
-    if (!f.property) return viaFramework(nativeSetInteger, *rec, name, value);
-    PropType t = typeOf(f.property->type);
-    if (!isInteger(t)) return mismatch(entry, f, "an integer type");
-    if (!f.property->setter) return false;
-    if (IsStandardAccessor(f.property->setter)) {
-      char *slot = slotOf(*rec, f, t.width, entry);
-      if (!slot) return false;
-      writeInteger(slot, t, value);
-      return true;
-    }
-    if (!callPluginOn(*rec, [&] { callIntegerSetter(f.property->setter, t, o, f.property->param, value); }))
-      return escaped(entry, f, "setter");
-    return true;
+    const FoundProperty f = findPropertyOf(*rec, name.c_str());
+    CellValue cell;
+    std::memcpy(cell.bytes, value.bytes, sizeof cell.bytes);
+    return f && writeCell(o, *rec, f, cell, "setProperty");
   });
 }
 

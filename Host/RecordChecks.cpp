@@ -1,12 +1,13 @@
 // Registration-time checks of definition records: what a real host would
-// read through (every counted list), handlers that must exist, and the record
-// version announced by "RegisterPluginVersion".
+// read through (every counted list) and handlers that must exist, each
+// record read as its own stamp says.
 #include <cstdint>
 #include <string>
 
 #include "HostState.h"
 #include "REALaccessors.h"
 #include "REALhostVersions.h"
+#include "RecordReader.h"
 
 namespace standin {
 namespace {
@@ -84,22 +85,22 @@ void checkEventInstances(const std::string &label, const REALeventInstance *list
 }
 
 // The members a class, class extension and control share, as far as the
-// record's version has them.
+// record's stamp has them.
 template <typename D>
-void checkClassMembers(const std::string &label, const D &d, bool sharedMembers) {
-  checkProperties(label, d.properties, d.propertyCount, "propertyCount", Owner::Instance);
-  checkMethods(label, d.methods, d.methodCount, "methodCount");
-  checkEach(label, d.events, d.eventCount, "eventCount", "event", &REALevent::declaration);
-  checkEventInstances(label, d.eventInstances, d.eventInstanceCount);
-  if (d.version >= kRecordAttributesSince) checkAttributes(label, d.attributes, d.attributeCount);
-  checkEach(label, d.constants, d.constantCount, "constantCount", "constant", &REALconstant::declaration);
-  if (sharedMembers) {
-    checkProperties(label, d.sharedProperties, d.sharedPropertyCount, "sharedPropertyCount", Owner::Shared);
-    checkMethods(label, d.sharedMethods, d.sharedMethodCount, "sharedMethodCount");
-  }
-  if (d.version < kRecordDelegatesSince) return;
-  checkEach(label, d.delegates, d.delegateCount, "delegateCount", "delegate", &REALdelegate::declaration);
-  checkFielded(label, d.enums, d.enumCount, "enumCount", "enum");
+void checkClassMembers(const std::string &label, const Stamped<D> &d) {
+  checkProperties(label, d.value(&D::properties), d.value(&D::propertyCount), "propertyCount", Owner::Instance);
+  checkMethods(label, d.value(&D::methods), d.value(&D::methodCount), "methodCount");
+  checkEach(label, d.value(&D::events), d.value(&D::eventCount), "eventCount", "event", &REALevent::declaration);
+  checkEventInstances(label, d.value(&D::eventInstances), d.value(&D::eventInstanceCount));
+  checkAttributes(label, d.value(&D::attributes), d.value(&D::attributeCount));
+  checkEach(label, d.value(&D::constants), d.value(&D::constantCount), "constantCount", "constant",
+            &REALconstant::declaration);
+  checkProperties(label, d.value(&D::sharedProperties), d.value(&D::sharedPropertyCount), "sharedPropertyCount",
+                  Owner::Shared);
+  checkMethods(label, d.value(&D::sharedMethods), d.value(&D::sharedMethodCount), "sharedMethodCount");
+  checkEach(label, d.value(&D::delegates), d.value(&D::delegateCount), "delegateCount", "delegate",
+            &REALdelegate::declaration);
+  checkFielded(label, d.value(&D::enums), d.value(&D::enumCount), "enumCount", "enum");
 }
 
 // A list of record pointers: each must be there, and each record is checked.
@@ -112,11 +113,27 @@ void checkRecordPointers(const std::string &label, T *const *list, size_t count,
       fault(label, "has a null " + std::string(what) + " at " + std::to_string(i) + ".");
       continue;
     }
-    check(label + " " + what + " " + nameOf(list[i]->name), *list[i]);
+    check(label + " " + what + " " + nameOf(Stamped<T>(list[i]).value(&T::name)), *list[i]);
+  }
+}
+
+// Interface methods are declarations only: they have no function.
+void checkInterfaceMethods(const std::string &label, const REALmethodDefinition *list, size_t count) {
+  if (!listPresent(label, list, count, "methodCount")) return;
+  for (size_t i = 0; i < count; ++i) {
+    std::string element = label + " method \"" + nameOf(list[i].declaration) + "\"";
+    if (blank(list[i].declaration)) fault(label, "has a method without a declaration.");
+    checkAttributes(element, list[i].attributes, list[i].attributeCount);
   }
 }
 
 }  // namespace
+
+void checkFieldList(const std::string &label, const char **fields, size_t count) {
+  if (!listPresent(label, fields, count, "numFields")) return;
+  for (size_t i = 0; i < count; ++i)
+    if (blank(fields[i])) fault(label, "has an empty field at " + std::to_string(i) + ".");
+}
 
 void checkMethods(const std::string &label, const REALmethodDefinition *list, size_t count, const char *countField) {
   if (!listPresent(label, list, count, countField)) return;
@@ -129,57 +146,63 @@ void checkMethod(const std::string &label, const REALmethodDefinition &m) {
   checkAttributes(element, m.attributes, m.attributeCount);
 }
 
-void checkRecordVersion(const std::string &label, uint32_t version) {
-  if (version < static_cast<uint32_t>(kOldestRecordVersion) || version > kCurrentREALControlVersion) {
-    // The host cannot know which fields such a record has.
-    fault(label, "has version " + std::to_string(version) + ", which no host knows.");
-    return;
-  }
-  const std::optional<int32_t> &announced = state().pluginVersion;
-  if (removed("RegisterPluginVersion")) return;
-  if (!announced) {
-    // The host cannot know the layout of a record before the version is agreed.
-    fault(label, "was registered before RegisterPluginVersion announced a record version.");
-    return;
-  }
-  if (version == static_cast<uint32_t>(*announced)) return;
-  fault(label, "has version " + std::to_string(version) + ", not " + std::to_string(*announced) +
-                   " as given to RegisterPluginVersion.");
+bool checkRecordVersion(const std::string &label, uint32_t version) {
+  if (isKnownStamp(version)) return true;
+  // The host cannot know which fields such a record has.
+  fault(label, "has version " + std::to_string(version) + ", which no host knows.");
+  return false;
 }
 
 void checkClassRecord(const std::string &label, const REALclassDefinition &d) {
-  checkRecordVersion(label, d.version);
-  checkClassMembers(label, d, true);
+  Stamped<REALclassDefinition> r(&d);
+  checkRecordVersion(label, r.version());
+  checkClassMembers(label, r);
 }
 
 void checkControlRecord(const std::string &label, const REALcontrol &d) {
-  checkRecordVersion(label, d.version);
-  checkClassMembers(label, d, d.version >= kRecordControlSharedMembersSince);
+  Stamped<REALcontrol> r(&d);
+  checkRecordVersion(label, r.version());
+  checkClassMembers(label, r);
 }
 
 void checkModuleRecord(const std::string &label, const REALmoduleDefinition &d) {
-  checkRecordVersion(label, d.version);
-  checkMethods(label, d.methods, d.methodCount, "methodCount");
-  checkEach(label, d.constants, d.constantCount, "constantCount", "constant", &REALconstant::declaration);
-  checkProperties(label, d.properties, d.propertyCount, "propertyCount", Owner::Shared);
-  checkFielded(label, d.structures, d.structureCount, "structureCount", "structure");
-  checkFielded(label, d.enums, d.enumCount, "enumCount", "enum");
-  checkAttributes(label, d.attributes, d.attributeCount);
-  if (d.version >= kRecordDelegatesSince)
-    checkEach(label, d.delegates, d.delegateCount, "delegateCount", "delegate", &REALdelegate::declaration);
-  if (d.version < kRecordNestedMembersSince) return;
-  checkRecordPointers(label, d.classes, d.classesCount, "classesCount", "class", checkClassRecord);
-  if (listPresent(label, d.interfaces, d.interfaceCount, "interfaceCount"))
-    for (size_t i = 0; i < d.interfaceCount; ++i)
-      checkInterfaceRecord(label + " interface " + nameOf(d.interfaces[i].name), d.interfaces[i]);
-  checkRecordPointers(label, d.modules, d.moduleCount, "moduleCount", "module", checkModuleRecord);
-  checkRecordPointers(label, d.controls, d.controlCount, "controlCount", "control", checkControlRecord);
+  using M = REALmoduleDefinition;
+  Stamped<M> r(&d);
+  checkRecordVersion(label, r.version());
+  checkMethods(label, r.value(&M::methods), r.value(&M::methodCount), "methodCount");
+  checkEach(label, r.value(&M::constants), r.value(&M::constantCount), "constantCount", "constant",
+            &REALconstant::declaration);
+  checkProperties(label, r.value(&M::properties), r.value(&M::propertyCount), "propertyCount", Owner::Shared);
+  checkFielded(label, r.value(&M::structures), r.value(&M::structureCount), "structureCount", "structure");
+  checkFielded(label, r.value(&M::enums), r.value(&M::enumCount), "enumCount", "enum");
+  checkAttributes(label, r.value(&M::attributes), r.value(&M::attributeCount));
+  checkEach(label, r.value(&M::delegates), r.value(&M::delegateCount), "delegateCount", "delegate",
+            &REALdelegate::declaration);
+  checkRecordPointers(label, r.value(&M::classes), r.value(&M::classesCount), "classesCount", "class",
+                      checkClassRecord);
+  REALinterfaceDefinition *interfaces = r.value(&M::interfaces);
+  const size_t interfaceCount = r.value(&M::interfaceCount);
+  if (listPresent(label, interfaces, interfaceCount, "interfaceCount"))
+    for (size_t i = 0; i < interfaceCount; ++i)
+      checkInterfaceRecord(label + " interface " + nameOf(interfaces[i].name), interfaces[i]);
+  checkRecordPointers(label, r.value(&M::modules), r.value(&M::moduleCount), "moduleCount", "module",
+                      checkModuleRecord);
+  checkRecordPointers(label, r.value(&M::controls), r.value(&M::controlCount), "controlCount", "control",
+                      checkControlRecord);
+  checkRecordPointers(label, r.value(&M::mobileControls), r.value(&M::mobileControlCount), "mobileControlCount",
+                      "mobile control", [](const std::string &l, const REALmobileControl &c) {
+                        Stamped<REALmobileControl> m(&c);
+                        checkRecordVersion(l, m.version());
+                        checkClassMembers(l, m);
+                      });
 }
 
 void checkInterfaceRecord(const std::string &label, const REALinterfaceDefinition &d) {
-  checkRecordVersion(label, d.version);
-  checkMethods(label, d.methods, d.methodCount, "methodCount");
-  checkAttributes(label, d.attributes, d.attributeCount);
+  using I = REALinterfaceDefinition;
+  Stamped<I> r(&d);
+  checkRecordVersion(label, r.version());
+  checkInterfaceMethods(label, r.value(&I::methods), r.value(&I::methodCount));
+  checkAttributes(label, r.value(&I::attributes), r.value(&I::attributeCount));
 }
 
 }  // namespace standin

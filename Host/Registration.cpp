@@ -5,14 +5,24 @@
 #include <cstring>
 
 #include "HostEntries.h"
+#include "Events.h"
 #include "HostState.h"
 #include "REALhostVersions.h"
+#include "RecordReader.h"
 
 namespace standin {
 namespace {
 
-// What the library's database wrappers accept.
-constexpr uint32_t kCursorVersion = kCurrentREALControlVersion;
+// A background task a plug-in registered (never run: no event loop), by id.
+struct BackgroundTask {
+  REALproc proc;
+  uint32_t period;
+  void *data;
+};
+struct TaskState {
+  std::map<int32_t, BackgroundTask> tasks;
+  int32_t lastId = 0;
+};
 
 std::string text(const char *s) { return s ? s : ""; }
 
@@ -22,44 +32,61 @@ void record(Registration::What what, const void *rec, int32_t version, const std
   state().registrations.push_back(Registration{what, rec, version, name});
 }
 
-// The members a class definition and a control record share by name.
-template <typename Record>
-std::unique_ptr<ClassInfo> commonMembersFrom(const Record &d) {
-  auto c = std::make_unique<ClassInfo>();
-  c->name = text(d.name);
-  c->dataSize = d.dataSize;
-  c->properties = d.properties;
-  c->propertyCount = d.propertyCount;
-  c->methods = d.methods;
-  c->methodCount = d.methodCount;
-  return c;
+// The members a class definition, a control and a mobile control record
+// share, as far as the record's stamp has them.
+template <typename D>
+void readMembers(const Stamped<D> &d, ClassInfo &c) {
+  c.record = d.record();
+  c.recordVersion = d.version();
+  c.dataSize = d.value(&D::dataSize);
+  c.properties = d.value(&D::properties);
+  c.propertyCount = d.value(&D::propertyCount);
+  c.methods = d.value(&D::methods);
+  c.methodCount = d.value(&D::methodCount);
+  c.events = d.value(&D::events);
+  c.eventCount = d.value(&D::eventCount);
+  c.eventInstances = d.value(&D::eventInstances);
+  c.eventInstanceCount = d.value(&D::eventInstanceCount);
+  c.constants = d.value(&D::constants);
+  c.constantCount = d.value(&D::constantCount);
+  c.sharedMethods = d.value(&D::sharedMethods);
+  c.sharedMethodCount = d.value(&D::sharedMethodCount);
+  c.sharedProperties = d.value(&D::sharedProperties);
+  c.sharedPropertyCount = d.value(&D::sharedPropertyCount);
+  c.interfaces = text(d.value(&D::interfaces));
 }
 
-std::unique_ptr<ClassInfo> classFrom(const REALclassDefinition &d) {
-  auto c = commonMembersFrom(d);
-  c->superName = text(d.superName);
-  c->constructor = d.constructor;
-  c->destructor = d.destructor;
-  c->sharedMethods = d.sharedMethods;
-  c->sharedMethodCount = d.sharedMethodCount;
-  c->sharedProperties = d.sharedProperties;
-  c->sharedPropertyCount = d.sharedPropertyCount;
+// A class the host now knows: its events get their numbers.
+void known(ClassInfo *c) {
+  if (c) numberEvents(*c);
+}
+
+std::unique_ptr<ClassInfo> classFrom(const REALclassDefinition &record, const std::string &name) {
+  using C = REALclassDefinition;
+  Stamped<C> d(&record);
+  auto c = std::make_unique<ClassInfo>();
+  readMembers(d, *c);
+  c->name = name;
+  c->superName = text(d.value(&C::superName));
+  c->constructor = d.value(&C::constructor);
+  c->destructor = d.value(&C::destructor);
   return c;
 }
 
 // A control's constructor and destructor are its behaviour's first two
-// handlers; its shared members exist from record version 11.
-std::unique_ptr<ClassInfo> classFrom(const REALcontrol &d) {
-  auto c = commonMembersFrom(d);
-  if (d.behaviour) {
-    c->constructor = reinterpret_cast<REALproc>(d.behaviour->constructorFunction);
-    c->destructor = reinterpret_cast<REALproc>(d.behaviour->destructorFunction);
-  }
-  if (d.version >= kRecordControlSharedMembersSince) {
-    c->sharedMethods = d.sharedMethods;
-    c->sharedMethodCount = d.sharedMethodCount;
-    c->sharedProperties = d.sharedProperties;
-    c->sharedPropertyCount = d.sharedPropertyCount;
+// handlers.
+template <typename D>
+std::unique_ptr<ClassInfo> controlFrom(const D &record, const std::string &name) {
+  Stamped<D> d(&record);
+  auto c = std::make_unique<ClassInfo>();
+  readMembers(d, *c);
+  c->name = name;
+  c->control = true;
+  c->defaultWidth = d.value(&D::defaultWidth);
+  c->defaultHeight = d.value(&D::defaultHeight);
+  if (auto *behaviour = d.value(&D::behaviour)) {
+    c->constructor = reinterpret_cast<REALproc>(behaviour->constructorFunction);
+    c->destructor = reinterpret_cast<REALproc>(behaviour->destructorFunction);
   }
   return c;
 }
@@ -99,28 +126,92 @@ std::string versionText(double version) {
   return buffer;
 }
 
-bool moduleKnown(const char *name) {
-  for (const REALmoduleDefinition *m : state().modules)
-    if (m->name && sameName(m->name, name)) return true;
+bool moduleKnown(const std::string &name) {
+  for (const auto &m : state().modules)
+    if (sameName(m->name, name)) return true;
   return false;
+}
+
+// A name inside an outer module's namespace.
+std::string nested(const std::string &outer, const char *name) {
+  return outer.empty() ? text(name) : outer + "." + text(name);
+}
+
+void addModule(REALmoduleDefinition *d, const std::string &outer);
+
+// What a module record holds, as its stamp says: its own members, and from
+// version 13 its nested classes, interfaces, modules and controls, which
+// take the module's namespace (Outer.Inner).
+void addModuleMembers(REALmoduleDefinition *d, const std::string &name) {
+  using M = REALmoduleDefinition;
+  Stamped<M> r(d);
+  auto m = std::make_unique<ModuleRec>();
+  m->name = name;
+  m->definition = d;
+  m->recordVersion = r.version();
+  m->methods = r.value(&M::methods);
+  m->methodCount = r.value(&M::methodCount);
+  m->properties = r.value(&M::properties);
+  m->propertyCount = r.value(&M::propertyCount);
+  m->constants = r.value(&M::constants);
+  m->constantCount = r.value(&M::constantCount);
+  state().modules.push_back(std::move(m));
+  auto each = [](auto *const *list, size_t count, auto add) {
+    if (!list || reinterpret_cast<uintptr_t>(list) % alignof(void *) != 0) return;
+    for (size_t i = 0; i < count; ++i)
+      if (list[i]) add(list[i]);
+  };
+  each(r.value(&M::classes), r.value(&M::classesCount), [&](REALclassDefinition *c) {
+    c->forSystemUse = kHeaderSize;
+    known(addClass(classFrom(*c, nested(name, Stamped<REALclassDefinition>(c).value(&REALclassDefinition::name)))));
+  });
+  each(r.value(&M::controls), r.value(&M::controlCount), [&](REALcontrol *c) {
+    c->forSystemUse = static_cast<RBInteger>(kHeaderSize);
+    known(addClass(controlFrom(*c, nested(name, Stamped<REALcontrol>(c).value(&REALcontrol::name)))));
+  });
+  each(r.value(&M::mobileControls), r.value(&M::mobileControlCount), [&](REALmobileControl *c) {
+    c->forSystemUse = static_cast<RBInteger>(kHeaderSize);
+    known(addClass(controlFrom(*c, nested(name, Stamped<REALmobileControl>(c).value(&REALmobileControl::name)))));
+  });
+  each(r.value(&M::modules), r.value(&M::moduleCount), [&](REALmoduleDefinition *inner) { addModule(inner, name); });
+}
+
+void addModule(REALmoduleDefinition *d, const std::string &outer) {
+  const char *own = Stamped<REALmoduleDefinition>(d).value(&REALmoduleDefinition::name);
+  if (blank(own)) {
+    violation("registration: a module was registered without a name.");
+    return;
+  }
+  std::string name = nested(outer, own);
+  if (moduleKnown(name)) {
+    violation("registration: module " + name + " was registered twice; the host keeps the first.");
+    return;
+  }
+  addModuleMembers(d, name);
 }
 
 }  // namespace
 
+// The version field every registered root record starts with.
+template <typename D>
+int32_t stampOf(const D *d) {
+  return static_cast<int32_t>(Stamped<D>(d).version());
+}
+
 void PluginRegisterClass(REALclassDefinition *d) {
   guardedVoid("PluginRegisterClass", [&] {
     if (!present(d, "PluginRegisterClass")) return;
-    record(Registration::What::Class, d, d->version, text(d->name));
+    record(Registration::What::Class, d, stampOf(d), text(d->name));
     d->forSystemUse = kHeaderSize;
     checkClassRecord(label("class", d->name), *d);
-    addClass(classFrom(*d));
+    known(addClass(classFrom(*d, text(d->name))));
   });
 }
 
 void PluginRegisterClassExtension(REALclassDefinition *d) {
   guardedVoid("PluginRegisterClassExtension", [&] {
     if (!present(d, "PluginRegisterClassExtension")) return;
-    record(Registration::What::ClassExtension, d, d->version, text(d->name));
+    record(Registration::What::ClassExtension, d, stampOf(d), text(d->name));
     d->forSystemUse = kHeaderSize;
     if (!d->name) {
       violation("registration: class extension (unnamed) has no class name.");
@@ -136,24 +227,16 @@ void PluginRegisterClassExtension(REALclassDefinition *d) {
       violation("registration: class extension " + text(d->name) + " extends a class the host does not know.");
       return;
     }
-    state().extensions.push_back(ExtensionRec{d->name, d});
+    state().extensions.push_back(ExtensionRec{d->name, d, std::move(*classFrom(*d, text(d->name)))});
   });
 }
 
 void PluginRegisterModule(REALmoduleDefinition *d) {
   guardedVoid("PluginRegisterModule", [&] {
     if (!present(d, "PluginRegisterModule")) return;
-    record(Registration::What::Module, d, d->version, text(d->name));
+    record(Registration::What::Module, d, stampOf(d), text(d->name));
     checkModuleRecord(label("module", d->name), *d);
-    if (blank(d->name)) {
-      violation("registration: a module was registered without a name.");
-      return;
-    }
-    if (moduleKnown(d->name)) {
-      violation("registration: module " + text(d->name) + " was registered twice; the host keeps the first.");
-      return;
-    }
-    state().modules.push_back(d);
+    addModule(d, "");
   });
 }
 
@@ -178,7 +261,7 @@ void PluginRegisterMethod(REALmethodDefinition *d) {
 void PluginRegisterInterface(REALinterfaceDefinition *d) {
   guardedVoid("PluginRegisterInterface", [&] {
     if (!present(d, "PluginRegisterInterface")) return;
-    record(Registration::What::Interface, d, d->version, text(d->name));
+    record(Registration::What::Interface, d, stampOf(d), text(d->name));
     checkInterfaceRecord(label("interface", d->name), *d);
   });
 }
@@ -186,34 +269,97 @@ void PluginRegisterInterface(REALinterfaceDefinition *d) {
 void PluginRegisterControl(REALcontrol *d) {
   guardedVoid("PluginRegisterControl", [&] {
     if (!present(d, "PluginRegisterControl")) return;
-    record(Registration::What::Control, d, d->version, text(d->name));
+    record(Registration::What::Control, d, stampOf(d), text(d->name));
     d->forSystemUse = static_cast<RBInteger>(kHeaderSize);
     checkControlRecord(label("control", d->name), *d);
-    addClass(classFrom(*d));
+    known(addClass(controlFrom(*d, text(d->name))));
   });
 }
 
-// Database records are refused as the library's own wrappers refuse them:
-// without the close handler, or with a version they do not accept.
+// Database records carry whatever version their plug-in stamped (the SDK
+// tells plug-ins to stamp the control version): recorded, not judged. A
+// record without its close handler cannot be closed.
 void PluginRegisterDBCursor(REALdbCursorDefinition *d) {
   guardedVoid("PluginRegisterDBCursor", [&] {
     if (!present(d, "PluginRegisterDBCursor")) return;
-    record(Registration::What::DBCursor, d, d->version, "");
+    record(Registration::What::DBCursor, d, stampOf(d), "");
     if (!d->closeCursor) violation("registration: a database cursor was registered without a closeCursor handler.");
-    if (d->version != kCursorVersion)
-      violation("registration: a database cursor has version " + std::to_string(d->version) + ", not " +
-                std::to_string(kCursorVersion) + ".");
   });
 }
 
 void PluginRegisterDBEngine(REALdbEngineDefinition *d) {
   guardedVoid("PluginRegisterDBEngine", [&] {
     if (!present(d, "PluginRegisterDBEngine")) return;
-    record(Registration::What::DBEngine, d, d->version, "");
+    record(Registration::What::DBEngine, d, stampOf(d), "");
     if (!d->closeDatabase)
       violation("registration: a database engine was registered without a closeDatabase handler.");
-    if (d->version != 1 && d->version != 2)
-      violation("registration: a database engine has version " + std::to_string(d->version) + ", not 1 or 2.");
+  });
+}
+
+void PluginRegisterMobileControl(REALmobileControl *d) {
+  guardedVoid("PluginRegisterMobileControl", [&] {
+    if (!present(d, "PluginRegisterMobileControl")) return;
+    record(Registration::What::MobileControl, d, stampOf(d), text(d->name));
+    d->forSystemUse = static_cast<RBInteger>(kHeaderSize);
+    Stamped<REALmobileControl> r(d);
+    std::string name = label("mobile control", d->name);
+    checkRecordVersion(name, r.version());
+    known(addClass(controlFrom(*d, text(d->name))));
+  });
+}
+
+// Structures and enumerations registered on their own: global types.
+void PluginRegisterStructure(REALstructure *d) {
+  guardedVoid("PluginRegisterStructure", [&] {
+    if (!present(d, "PluginRegisterStructure")) return;
+    record(Registration::What::Structure, d, 0, text(d->name));
+    if (blank(d->name)) violation("registration: a structure was registered without a name.");
+    checkFieldList(label("structure", d->name), d->fields, d->numFields);
+  });
+}
+
+void PluginRegisterEnum(REALenum *d) {
+  guardedVoid("PluginRegisterEnum", [&] {
+    if (!present(d, "PluginRegisterEnum")) return;
+    record(Registration::What::Enum, d, 0, text(d->name));
+    if (blank(d->name)) violation("registration: an enumeration was registered without a name.");
+    checkFieldList(label("enumeration", d->name), d->fields, d->numFields);
+  });
+}
+
+void PluginRegisterDBTable(REALdbTableDefinition *d) {
+  guardedVoid("PluginRegisterDBTable", [&] {
+    if (!present(d, "PluginRegisterDBTable")) return;
+    record(Registration::What::DBTable, d, static_cast<int32_t>(d->version), "");
+  });
+}
+
+void RegisterDatabaseConnection(REALDatabaseConnectionDefinition *d) {
+  guardedVoid("RegisterDatabaseConnection", [&] {
+    if (!present(d, "RegisterDatabaseConnection")) return;
+    record(Registration::What::DatabaseConnection, d, static_cast<int32_t>(d->mVersion), text(d->mConnectionType));
+  });
+}
+
+// A headless host has no event loop: a task is kept under its id and never run.
+int32_t PluginRegisterBackgroundTask(BackgroundTaskProc proc, uint32_t period, void *data) {
+  return guarded("PluginRegisterBackgroundTask", int32_t(0), [&]() -> int32_t {
+    if (!proc) {
+      violation("PluginRegisterBackgroundTask was given no task.");
+      return 0;
+    }
+    TaskState &s = areaState<TaskState>();
+    const int32_t id = ++s.lastId;
+    s.tasks[id] = BackgroundTask{proc, period, data};
+    record(Registration::What::BackgroundTask, reinterpret_cast<const void *>(proc), id, "");
+    return id;
+  });
+}
+
+void PluginUnregisterBackgroundTask(int32_t id) {
+  guardedVoid("PluginUnregisterBackgroundTask", [&] {
+    if (areaState<TaskState>().tasks.erase(id) == 0)
+      violation("PluginUnregisterBackgroundTask was given " + std::to_string(id) + ", a task id the host never gave.");
   });
 }
 
@@ -221,6 +367,9 @@ double REALGetRBVersion(void) {
   return guarded("REALGetRBVersion", 0.0, [] { return state().config.hostVersion; });
 }
 
+// Any record version a host knows is accepted; each record is read by its
+// own stamp. What this host version would call for is noted, not judged:
+// the negotiation is the plug-in's.
 void RegisterPluginVersion(int recordVersion) {
   guardedVoid("RegisterPluginVersion", [&] {
     record(Registration::What::PluginVersion, nullptr, recordVersion, "");
@@ -230,14 +379,19 @@ void RegisterPluginVersion(int recordVersion) {
                 std::to_string(recordVersion) + "); the host keeps the first.");
       return;
     }
+    announced = recordVersion;
+    if (!isKnownStamp(static_cast<uint32_t>(recordVersion))) {
+      violation("registration: RegisterPluginVersion was given " + std::to_string(recordVersion) +
+                ", a record version no host knows.");
+      return;
+    }
     int32_t expected = recordVersionFor(state().config.hostVersion);
     if (recordVersion != expected) {
       std::string host = removed("REALGetRBVersion") ? "a host that does not tell its version"
                                                      : "a host of " + versionText(state().config.hostVersion);
-      violation("registration: RegisterPluginVersion was given " + std::to_string(recordVersion) + "; " + host +
-                " calls for " + std::to_string(expected) + ".");
+      state().notes.push_back("RegisterPluginVersion was given " + std::to_string(recordVersion) + "; " + host +
+                              " would call for " + std::to_string(expected) + ".");
     }
-    announced = recordVersion;
   });
 }
 
@@ -250,6 +404,16 @@ void REALYieldToRB(void) {
 }
 
 const std::vector<Registration> &Host::registrations() const { return state().registrations; }
+
+std::optional<int32_t> Host::announcedRecordVersion() const {
+  HostLock lock(state().mutex);
+  return state().pluginVersion;
+}
+
+std::vector<std::string> Host::notes() const {
+  HostLock lock(state().mutex);
+  return state().notes;
+}
 
 void Host::clearRegistrations() {
   HostLock lock(state().mutex);

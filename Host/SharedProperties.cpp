@@ -28,11 +28,11 @@ const REALproperty *sharedProperty(const std::string &owner, const std::string &
       if (const REALproperty *p = byName(c->sharedProperties, c->sharedPropertyCount, name)) return p;
   for (const ExtensionRec &e : s.extensions)
     if (sameName(e.className, owner))
-      if (const REALproperty *p = byName(e.definition->sharedProperties, e.definition->sharedPropertyCount, name))
+      if (const REALproperty *p = byName(e.members.sharedProperties, e.members.sharedPropertyCount, name))
         return p;
   // A module's properties are shared: there is no instance.
-  for (const REALmoduleDefinition *m : s.modules)
-    if (m->name && sameName(m->name, owner))
+  for (const auto &m : s.modules)
+    if (sameName(m->name, owner))
       if (const REALproperty *p = byName(m->properties, m->propertyCount, name)) return p;
   return nullptr;
 }

@@ -21,8 +21,6 @@ void forgetEverything() {
   for (auto &entry : s.objects) {
     ObjectRec &rec = *entry.second;
     unpoison(rec.memory, rec.size);
-    if (rec.blockOwned) std::free(rec.block);
-    if (rec.array) std::free(rec.array->data);
     std::free(rec.memory);
   }
   s.objects.clear();
@@ -36,13 +34,16 @@ void forgetEverything() {
   s.registrations.clear();
   s.violations.clear();
   s.askedEntries.clear();
+  s.unanswered.clear();
   s.pluginVersion.reset();
+  s.notes.clear();
   clearExceptions();
   s.yields = 0;
   s.folderItemCalls.clear();
   s.arrayCalls.clear();
   s.heldArrays.clear();
   s.arrayUBoundAnswer.reset();
+  resetAreas();
 }
 
 // How many of the records are still alive.

@@ -22,6 +22,8 @@ struct HostConfig {
   double hostVersion = 2023.05;
   // What "REALinRuntime" answers.
   bool inRuntime = false;
+  // What "REALInDebugMode" answers (a built application: false).
+  bool inDebugMode = false;
   // Entry names the resolver answers null for, and framework members that
   // do not exist: method declarations ("Constructor(bytes as Integer)"),
   // properties as "Class.Property" ("FolderItem.NativePath"), global method
@@ -58,7 +60,25 @@ enum class Kind { String, Object, StringData, TextData };
 
 // One registration entry call, as received.
 struct Registration {
-  enum class What { Class, ClassExtension, Module, Method, Interface, Control, DBCursor, DBEngine, PluginVersion };
+  enum class What {
+    Class,
+    ClassExtension,
+    Module,
+    Method,
+    Interface,
+    Control,
+    DBCursor,
+    DBEngine,
+    PluginVersion,
+    // Added with the whole entry set; appended so that older switches keep
+    // their meaning.
+    MobileControl,
+    Structure,
+    Enum,
+    DBTable,
+    DatabaseConnection,
+    BackgroundTask,
+  };
   What what;
   const void *record;       // the record pointer the library passed
   int32_t versionReceived;  // the record's version field at the call (0 where none)
@@ -81,6 +101,12 @@ struct RaisedException {
   int64_t errorNumber = 0;
 };
 
+// A property value in the property's own C type (int16_t for Int16, a
+// REALstring for String ...), as bytes.
+struct PropertyBytes {
+  alignas(8) unsigned char bytes[8] = {};
+};
+
 class Host {
  public:
   // The one host of the process.
@@ -92,6 +118,9 @@ class Host {
   // ignored), and the names it was asked for since reset.
   static std::vector<std::string> entryNames();
   std::set<std::string> askedEntryNames() const;
+  // The listed names the plug-in asked for and did not get (families a
+  // headless host does not serve), in the order first asked, since reset.
+  std::vector<std::string> unansweredEntryNames() const;
 
   // Forgets everything (objects, strings, classes, registrations, counters,
   // violations) and takes the configuration for the next start-up.
@@ -110,6 +139,11 @@ class Host {
   // Takes the violations seen so far: a test that provokes one on purpose
   // checks what it took, and the rest of the test starts clean.
   std::vector<std::string> takeViolations();
+  // Every string and object still referenced that the host itself does not
+  // hold, one sentence each ("Leak: ..."), naming the class and field a
+  // standard accessor left it in. Asked at the end of a run; under a strict
+  // run each is a violation.
+  std::vector<std::string> leaks() const;
 
   // --- Strings and Text ---
   // A new string with one reference for the caller.
@@ -140,6 +174,11 @@ class Host {
 
   // --- Registered API ---
   const std::vector<Registration> &registrations() const;
+  // The record version "RegisterPluginVersion" announced, if it was called.
+  std::optional<int32_t> announcedRecordVersion() const;
+  // What the host noticed that is no fault (a record version this host
+  // version would not call for), one sentence each, since reset.
+  std::vector<std::string> notes() const;
   void clearRegistrations();
   // Forgets the recorded registrations and the API the plug-in registered
   // (its classes, extensions, modules and global methods), so that a test can
@@ -157,6 +196,39 @@ class Host {
   bool getSharedBoolean(const std::string &owner, const std::string &name, bool *out);
   bool setSharedBoolean(const std::string &owner, const std::string &name, bool value);
 
+  // --- Properties by name, as the host's entries access them ---
+  // The declared type of the property name on o's class chain (or a
+  // framework property), as written ("Integer", "Color"); nothing when o
+  // has none. Standard accessors are bounds-checked: an offset outside the
+  // declaring class's data size is a violation, never a read or write.
+  std::optional<std::string> propertyType(REALobject o, const std::string &name);
+  // The value in the property's own C type (a handle with a reference for
+  // the caller); false when there is no getter or access failed.
+  bool getProperty(REALobject o, const std::string &name, PropertyBytes *out);
+  // Sets it from a value in its own C type (handles borrowed).
+  bool setProperty(REALobject o, const std::string &name, const PropertyBytes &value);
+
+  // --- Events, delegates and messages ---
+  // Attaches handler to the event of that name o's class chain defines, as
+  // the developer's implementation; GetEventInstance then answers it. It is
+  // called as R h(REALobject self, args...) with the event's declaration.
+  bool attachEventHandler(REALobject o, const std::string &eventName, void *handler);
+  // The declarations of the events o's class chain defines.
+  std::vector<std::string> eventsOf(REALobject o);
+  // A delegate object (one reference for the caller) whose invoker is what
+  // PluginGetDelegateInvoker answers; target is the invoker's to use.
+  REALobject makeDelegate(void *invoker, void *target);
+  // Class names the plug-in looked up (pluginObjectType) that the host
+  // does not have, in order; and, one sentence each, the instances that
+  // could not be made because a superclass is missing ("PluginNewInstance:
+  // class X cannot be made: its superclass Y is a class this host does not
+  // have."). Limits of the host, not faults of the plug-in.
+  std::vector<std::string> failedLookups() const;
+  std::vector<std::string> missingClasses() const;
+  // The texts RuntimeMsgBox and the framework's MsgBox were given since
+  // reset, UTF-8 (a report prints each as "MsgBox: <text>").
+  std::vector<std::string> messages() const;
+
   // --- Yielding ---
   int yieldCount() const;
 
@@ -173,6 +245,10 @@ class Host {
   // --- Arrays ---
   // Calls of each array entry since reset or the last take, by entry name.
   std::map<std::string, int64_t> takeArrayCalls();
+  // A host array of count structures of elementBytes each, zeroed, one
+  // reference for the caller; its elements read and written whole.
+  REALarray makeStructureArray(size_t elementBytes, int64_t count);
+  bool structureElement(REALarray array, int64_t index, void *bytes, size_t size, bool write);
   // Gives up the references the host keeps to arrays (arrayHostReference).
   void releaseHostReferences();
   // From now until reset, REALGetArrayUBound answers upperBound for every

@@ -1,4 +1,5 @@
 // Host strings: byte storage with an encoding tag, reference counted.
+#include <algorithm>
 #include <cstring>
 
 #include "Encodings.h"
@@ -210,6 +211,43 @@ void REALLockString(REALstring s) {
 
 void REALUnlockString(REALstring s) {
   guardedVoid("REALUnlockString", [&] { releaseString(s, "REALUnlockString"); });
+}
+
+namespace {
+struct KeptBuffers {
+  std::vector<std::unique_ptr<std::vector<char>>> buffers;
+};
+}  // namespace
+
+const void *keepBuffer(std::vector<char> bytes) {
+  auto &kept = areaState<KeptBuffers>().buffers;
+  kept.push_back(std::make_unique<std::vector<char>>(std::move(bytes)));
+  return kept.back()->data();
+}
+
+std::vector<char> pascalString(std::string_view bytes) {
+  const size_t length = std::min<size_t>(bytes.size(), 255);
+  std::vector<char> out;
+  out.reserve(length + 1);
+  out.push_back(static_cast<char>(length));
+  for (size_t i = 0; i < length; ++i) out.push_back(bytes[i]);
+  return out;
+}
+
+RBInteger RuntimeStringCompare(REALstring a, REALstring b) {
+  return guarded("RuntimeStringCompare", RBInteger(0), [&]() -> RBInteger {
+    if ((a && !liveString(a, "RuntimeStringCompare")) || (b && !liveString(b, "RuntimeStringCompare"))) return 0;
+    return compareUtf8(stringUtf8(a), stringUtf8(b), false);
+  });
+}
+
+unsigned char *StringGetPString(REALstring s) {
+  return guarded("StringGetPString", static_cast<unsigned char *>(nullptr), [&]() -> unsigned char * {
+    if (s && !liveString(s, "StringGetPString")) return nullptr;
+    const StringRec *rec = s ? liveString(s, "StringGetPString") : nullptr;
+    return static_cast<unsigned char *>(
+        const_cast<void *>(keepBuffer(pascalString(rec ? stringBytes(*rec) : std::string_view()))));
+  });
 }
 
 int64_t LenBGlobal(REALstring s) {

@@ -85,14 +85,93 @@ void PluginDisposeTextData(REALtextData *data) {
   });
 }
 
+namespace {
+
+REALtext newText(std::string utf8) {
+  REALobject o = allocateObject(findClass("Text"), 0);
+  if (!o) return nullptr;
+  objectRec(o)->text = std::move(utf8);
+  return reinterpret_cast<REALtext>(o);
+}
+
+// The live Text value t (nil is the empty text); null and a violation else.
+const std::string *textOf(REALtext t, const char *entry) {
+  static const std::string empty;
+  if (!t) return &empty;
+  ObjectRec *rec = liveObject(t, entry);
+  if (!rec) return nullptr;
+  if (!isA(*rec, "Text")) {
+    violation(std::string(entry) + " was given an object of class " + rec->cls->name + ", not a Text.");
+    return nullptr;
+  }
+  return &rec->text;
+}
+
+char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+// Code point order is UTF-8 byte order.
+int compareUtf8(std::string_view a, std::string_view b, bool caseSensitive) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(caseSensitive ? a[i] : foldAscii(a[i]));
+    const auto y = static_cast<unsigned char>(caseSensitive ? b[i] : foldAscii(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+REALtext PluginBuildText(const void *data, size_t size, const char *encodingName) {
+  return guarded("PluginBuildText", REALtext(nullptr), [&]() -> REALtext {
+    if (!encodingName || (!data && size > 0)) {
+      violation(std::string("PluginBuildText was given ") + (encodingName ? "no data." : "no encoding name."));
+      return nullptr;
+    }
+    const char *iconvName = iconvNameOf(encodingName);
+    if (!iconvName) return nullptr;
+    auto utf8 = convertNamed(std::string_view(static_cast<const char *>(data), size), iconvName, "UTF-8");
+    return utf8 ? newText(std::move(*utf8)) : nullptr;
+  });
+}
+
+void PluginLockText(REALtext t) {
+  guardedVoid("PluginLockText", [&] {
+    if (textOf(t, "PluginLockText") && t) retainObject(t, "PluginLockText");
+  });
+}
+
+void PluginUnlockText(REALtext t) {
+  guardedVoid("PluginUnlockText", [&] {
+    if (textOf(t, "PluginUnlockText") && t) releaseObject(t, "PluginUnlockText");
+  });
+}
+
+REALtext PluginConcatenateText(REALtext a, REALtext b) {
+  return guarded("PluginConcatenateText", REALtext(nullptr), [&]() -> REALtext {
+    const std::string *x = textOf(a, "PluginConcatenateText");
+    const std::string *y = textOf(b, "PluginConcatenateText");
+    return x && y ? newText(*x + *y) : nullptr;
+  });
+}
+
+RBInteger PluginCompareText(REALtext a, REALtext b, RBInteger options) {
+  return guarded("PluginCompareText", RBInteger(0), [&]() -> RBInteger {
+    const std::string *x = textOf(a, "PluginCompareText");
+    const std::string *y = textOf(b, "PluginCompareText");
+    return x && y ? compareUtf8(*x, *y, (options & 1) != 0) : 0;
+  });
+}
+
+uint32_t REALGetSystemTextEncoding() {
+  return guarded("REALGetSystemTextEncoding", uint32_t(kREALTextEncodingUTF8), [] { return uint32_t(kREALTextEncodingUTF8); });
+}
+
 void Host::releaseText(REALtext t) { standin::REALUnlockObject(reinterpret_cast<REALobject>(const_cast<RuntimeText *>(t))); }
 
 REALtext Host::makeText(std::string_view utf8) {
   HostLock lock(state().mutex);
-  REALobject o = allocateObject(findClass("Text"), 0);
-  if (!o) return nullptr;
-  objectRec(o)->text = std::string(utf8);
-  return reinterpret_cast<REALtext>(o);
+  return newText(std::string(utf8));
 }
 
 }  // namespace standin

@@ -8,7 +8,7 @@
 namespace plugin_host {
 
 // Raised on every change of the documents' format.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 nlohmann::json documentHead(const char *mode);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "REALhostVersions.h"
@@ -59,6 +60,14 @@ std::string gateList() {
   std::string list = "0.0";
   for (const std::string &text : texts) list += ", " + text;
   return list;
+}
+
+std::string versionLabel(double version) {
+  char text[32];
+  double hundredths = version * 100;
+  bool twoDecimals = std::fabs(hundredths - std::round(hundredths)) < 1e-6;
+  std::snprintf(text, sizeof text, twoDecimals ? "%.2f" : "%.3f", version);
+  return text;
 }
 
 }  // namespace plugin_host

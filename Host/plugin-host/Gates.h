@@ -12,5 +12,7 @@ const std::vector<double> &gateVersions();
 
 // "0.0, 2010.029, 2012.0, ...": 0.0 and each gate as written, ascending.
 std::string gateList();
+// "2013.00", "2010.029": a host version as reports label it.
+std::string versionLabel(double version);
 
 }  // namespace plugin_host

@@ -1,199 +1,19 @@
 #include "Invoke.h"
 
-#include <cstring>
-#include <limits>
-#include <map>
-
+#include "CallArrays.h"
+#include "CallStructures.h"
+#include "CallValues.h"
 #include "NativeCall.h"
 #include "OutputCapture.h"
 #include "Plural.h"
 #include "REALaccessors.h"
 
 namespace plugin_host {
-namespace {
 
+namespace hl = host_language;
 using nlohmann::json;
 using LK = Literal::Kind;
-
-template <typename F>
-F entry(const char *name) {
-  return reinterpret_cast<F>(standin::Host::resolve(name));
-}
-
-void releaseString(REALstring s) {
-  if (s) entry<void (*)(REALstring)>("REALUnlockString")(s);
-}
-
-Native nativeOf(TypeKind k) {
-  switch (k) {
-    case TypeKind::Void: return Native::Void;
-    case TypeKind::Double: return Native::F64;
-    case TypeKind::Single: return Native::F32;
-    default: return Native::Word;
-  }
-}
-
-// Bytes a value of the kind takes in memory (instance data, byref slots).
-size_t widthOf(TypeKind k) {
-  switch (k) {
-    case TypeKind::Int32:
-    case TypeKind::UInt32:
-    case TypeKind::Single: return 4;
-    case TypeKind::Int16:
-    case TypeKind::UInt16: return 2;
-    case TypeKind::Int8:
-    case TypeKind::UInt8:
-    case TypeKind::Boolean: return 1;
-    default: return 8;
-  }
-}
-
-bool isSigned(TypeKind k) {
-  return k == TypeKind::Integer || k == TypeKind::Int32 || k == TypeKind::Int16 || k == TypeKind::Int8;
-}
-
-// The integer literal fits the kind's range.
-bool integerFits(const Literal &l, TypeKind k) {
-  size_t bits = widthOf(k) * 8;
-  if (isSigned(k)) {
-    if (!l.fitsInt64) return false;
-    if (bits == 64) return true;
-    int64_t limit = int64_t(1) << (bits - 1);
-    return l.integer >= -limit && l.integer < limit;
-  }
-  if (l.negative) return false;
-  return bits == 64 || l.uinteger < (uint64_t(1) << bits);
-}
-
-bool fits(const Literal &l, TypeKind k) {
-  if (isIntegerKind(k)) return l.kind == LK::Integer && integerFits(l, k);
-  switch (k) {
-    case TypeKind::Double:
-    case TypeKind::Single: return l.kind == LK::Integer || l.kind == LK::Double;
-    case TypeKind::Boolean: return l.kind == LK::Boolean;
-    case TypeKind::String: return l.kind == LK::String || l.kind == LK::Nil;
-    case TypeKind::Object:
-    case TypeKind::Ptr: return l.kind == LK::Nil;
-    default: return false;
-  }
-}
-
-double numberOf(const Literal &l) {
-  if (l.kind != LK::Integer) return l.number;
-  return l.fitsInt64 ? double(l.integer) : double(l.uinteger);
-}
-
-// An 8-byte slot holding the value as memory of its width holds it (the
-// low bytes on these little-endian targets).
-uint64_t slotOf(const Literal &l, TypeKind k) {
-  uint64_t slot = 0;
-  if (isIntegerKind(k)) {
-    // Widened by the type's signedness, as a register argument must be.
-    slot = isSigned(k) ? uint64_t(l.integer) : l.uinteger;
-  } else if (k == TypeKind::Double) {
-    double d = numberOf(l);
-    std::memcpy(&slot, &d, sizeof d);
-  } else if (k == TypeKind::Single) {
-    float f = float(numberOf(l));
-    std::memcpy(&slot, &f, sizeof f);
-  } else if (k == TypeKind::Boolean) {
-    slot = l.boolean ? 1 : 0;
-  } else if (k == TypeKind::String && l.kind == LK::String) {
-    slot = uint64_t(reinterpret_cast<uintptr_t>(standin::Host::instance().makeString(l.text, kREALTextEncodingUTF8)));
-  }
-  return slot;
-}
-
-NativeValue argumentOf(uint64_t slot, TypeKind k) {
-  NativeValue v = wordValue(slot);
-  v.type = nativeOf(k);
-  std::memcpy(&v.f64, &slot, sizeof v.f64);
-  std::memcpy(&v.f32, &slot, sizeof v.f32);
-  return v;
-}
-
-// The first bytes of a slot or register, read as the kind (the rest of a
-// register is undefined for narrow results).
-template <typename T>
-T as(uint64_t slot) {
-  T value;
-  std::memcpy(&value, &slot, sizeof value);
-  return value;
-}
-
-std::string utf8Of(REALstring s) {
-  standin::Host &host = standin::Host::instance();
-  std::string bytes = host.bytes(s);
-  uint32_t enc = host.encoding(s);
-  if (enc == kREALTextEncodingUTF8 || enc == kREALTextEncodingASCII || enc == 0xFFFF) return bytes;
-  // Other encodings: the host converts; nil when it cannot.
-  REALstring converted = entry<REALstring (*)(REALstring, uint32_t)>("REALConvertString")(s, kREALTextEncodingUTF8);
-  std::string text = host.bytes(converted);
-  releaseString(converted);
-  return text;
-}
-
-// Objects are named by the order in which this run first saw them: the
-// same object prints alike, and the output does not vary between runs.
-int64_t identityOf(const void *o) {
-  static std::map<const void *, int64_t> seen;
-  auto [it, added] = seen.emplace(o, int64_t(seen.size()) + 1);
-  return it->second;
-}
-
-// The value as JSON; owned handles (results) are released.
-json valueOf(uint64_t slot, TypeKind k, bool owned) {
-  switch (k) {
-    case TypeKind::Integer: return as<int64_t>(slot);
-    case TypeKind::Int32: return as<int32_t>(slot);
-    case TypeKind::Int16: return as<int16_t>(slot);
-    case TypeKind::Int8: return as<int8_t>(slot);
-    case TypeKind::UInt64: return as<uint64_t>(slot);
-    case TypeKind::UInt32: return as<uint32_t>(slot);
-    case TypeKind::UInt16: return as<uint16_t>(slot);
-    case TypeKind::UInt8: return as<uint8_t>(slot);
-    case TypeKind::Double: return as<double>(slot);
-    case TypeKind::Single: return double(as<float>(slot));
-    case TypeKind::Boolean: return as<uint8_t>(slot) != 0;
-    case TypeKind::String: {
-      auto s = reinterpret_cast<REALstring>(uintptr_t(slot));
-      if (!s) return nullptr;
-      std::string text = utf8Of(s);
-      if (owned) releaseString(s);
-      return text;
-    }
-    case TypeKind::Object: {
-      auto o = reinterpret_cast<REALobject>(uintptr_t(slot));
-      if (!o) return nullptr;
-      json out{{"class", standin::Host::instance().className(o)}, {"object", identityOf(o)}};
-      if (owned) releaseObject(o);
-      return out;
-    }
-    default: return slot ? json("pointer") : json(nullptr);
-  }
-}
-
-uint64_t resultSlot(const NativeValue &r, TypeKind k) {
-  uint64_t s = r.word;
-  if (k == TypeKind::Double) std::memcpy(&s, &r.f64, sizeof r.f64);
-  if (k == TypeKind::Single) {
-    s = 0;
-    std::memcpy(&s, &r.f32, sizeof r.f32);
-  }
-  return s;
-}
-
-bool isNeutral(const json &v) {
-  if (v.is_null() || v.is_boolean()) return v.is_null() || !v.get<bool>();
-  if (v.is_number_unsigned()) return v.get<uint64_t>() == 0;
-  if (v.is_number_integer()) return v.get<int64_t>() == 0 || v.get<int64_t>() == -1;
-  if (v.is_number()) return v.get<double>() == 0.0;
-  if (v.is_string()) return v.get<std::string>().empty();
-  return false;
-}
-
-}  // namespace
-
+using K = hl::Kind;
 void observed(Outcome &out, const std::function<void()> &call) {
   standin::Host &host = standin::Host::instance();
   CapturedOutput captured = captureOutput(call);
@@ -210,8 +30,17 @@ void releaseObject(REALobject o) {
 
 std::string valueText(const json &value) {
   if (value.is_null()) return "nil";
-  if (value.is_object())
+  auto is = [&](const char *a, const char *b) {
+    return value.is_object() && value.size() == 2 && value.contains(a) && value.contains(b);
+  };
+  if (is("type", "value") && value["value"].is_string()) return value["value"].get<std::string>();
+  if (value.is_object() && value.size() == 3 && value.value("type", "") == "Variant") {
+    std::string held = value["variantType"].is_string() ? value["variantType"].get<std::string>() : "?";
+    return "Variant " + held + (held == "Nil" ? "" : " " + valueText(value["value"]));
+  }
+  if (is("class", "object") && value["object"].is_number_integer())
     return "<" + value["class"].get<std::string>() + " object #" + std::to_string(value["object"].get<int64_t>()) + ">";
+  if (value.is_object()) return value.dump(-1, ' ', false, json::error_handler_t::replace);  // a structure's fields
   if (value.is_number_float()) {
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value.get<double>());
@@ -222,119 +51,316 @@ std::string valueText(const json &value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-std::optional<std::string> unsupportedType(const Declaration &d) {
-  for (const Param &p : d.params)
-    if (p.kind == TypeKind::Unsupported) return p.type;
-  if (d.returnKind == TypeKind::Unsupported) return d.returnType;
+namespace {
+
+// A ParamArray's values arrive as an array of its declared type.
+hl::TypeRef arrayOf(const hl::TypeRef &t) {
+  hl::TypeRef a = t;
+  a.rank = 1;
+  return a;
+}
+
+}  // namespace
+
+bool callableType(const hl::TypeRef &t, const Scope &scope, bool asParameter) {
+  ValueType v = typeOf(t, scope);
+  switch (v.info.kind) {
+    case K::Void:
+    case K::Signed:
+    case K::Unsigned:
+    case K::Real:
+    case K::Currency:
+    case K::Color:
+    case K::Boolean:
+    case K::String:
+    case K::Variant:
+    case K::Object: return true;
+    case K::Pointer: return v.info.canonical == "Ptr";
+    case K::Named: return asParameter && v.structure && v.structure->layout;
+    case K::Array: return elementTypeOf(t, scope).has_value();
+    default: return false;
+  }
+}
+
+std::optional<std::string> unsupportedType(const hl::Signature &d, const Scope &scope) {
+  for (const hl::Parameter &p : d.params)
+    if (p.paramArray ? !elementTypeOf(arrayOf(p.type), scope) : !callableType(p.type, scope, true))
+      return p.type.spelling();
+  if (!callableType(d.result, scope)) return d.result.spelling();
   return std::nullopt;
 }
 
-std::optional<std::string> bindArguments(const Declaration &d, const std::vector<Literal> &given,
+std::optional<Literal> literalOf(const hl::Literal &d) {
+  Literal l;
+  l.source = d.spelling;
+  switch (d.kind) {
+    case hl::Literal::Kind::Integer:
+      l.kind = LK::Integer;
+      l.negative = d.negative;
+      l.fitsInt64 = d.asInt64().has_value();
+      l.integer = d.asInt64().value_or(0);
+      l.uinteger = d.negative ? uint64_t(l.integer) : d.magnitude;
+      return l;
+    case hl::Literal::Kind::Real: l.kind = LK::Double; l.number = d.real; return l;
+    case hl::Literal::Kind::String: l.kind = LK::String; l.text = d.text; return l;
+    case hl::Literal::Kind::Boolean: l.kind = LK::Boolean; l.boolean = d.boolean; return l;
+    case hl::Literal::Kind::Color:
+      l.kind = LK::Color;
+      l.color = d.color;
+      l.colorHasAlpha = d.colorHasAlpha;
+      return l;
+    case hl::Literal::Kind::Nil: l.kind = LK::Nil; return l;
+    case hl::Literal::Kind::Name: l.kind = LK::Name; l.text = d.text; return l;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// A neutral value of a type, for an omitted Optional parameter without a
+// default: as the language passes it.
+Literal neutralOf(const hl::TypeInfo &t) {
+  Literal l;
+  l.source = "(omitted)";
+  switch (t.kind) {
+    case K::Signed:
+    case K::Unsigned:
+    case K::Color:
+    case K::Currency: l.kind = LK::Integer; break;
+    case K::Real: l.kind = LK::Double; break;
+    case K::Boolean: l.kind = LK::Boolean; break;
+    case K::String: l.kind = LK::String; break;
+    default: l.kind = LK::Nil; break;
+  }
+  return l;
+}
+
+Literal integerLiteral(int64_t value, bool isUnsigned, const std::string &source) {
+  Literal l;
+  l.kind = LK::Integer;
+  l.source = source;
+  l.integer = value;
+  l.uinteger = uint64_t(value);
+  l.negative = !isUnsigned && value < 0;
+  l.fitsInt64 = !isUnsigned || value >= 0;
+  return l;
+}
+
+// Mode.Fast as the member's value when the parameter's type is that
+// enumeration; any dotted name as a registered constant's value.
+std::optional<Literal> nameValue(const Literal &l, const ValueType &t, const Scope &scope) {
+  std::string last = l.text.substr(l.text.rfind('.') + 1);
+  if (t.enumeration && t.enumeration->values)
+    for (const hl::EnumMemberValue &m : *t.enumeration->values)
+      if (hl::sameName(m.name, last)) return integerLiteral(m.value, m.isUnsigned, l.source);
+  if (const ConstantModel *c = scope.constant(l.text))
+    if (auto v = literalOf(c->constant->value); v && v->kind != LK::Name) {
+      v->source = l.source;
+      return v;
+    }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> bindArguments(const hl::Signature &d, const std::vector<Literal> &given, const Scope &scope,
                                          std::vector<Literal> &bound) {
   bound.clear();
+  size_t required = 0;
+  for (const hl::Parameter &p : d.params)
+    if (!p.omittable()) ++required;
   auto count = [&] {
-    return "takes " + counted(d.params.size(), "argument", "arguments") + ", " + std::to_string(given.size()) + " given";
+    std::string wanted = required == d.params.size()
+                             ? counted(d.params.size(), "argument", "arguments")
+                             : std::to_string(required) + " to " + counted(d.params.size(), "argument", "arguments");
+    return "takes " + wanted + ", " + std::to_string(given.size()) + " given";
   };
-  if (given.size() > d.params.size()) return count();
+  bool paramArray = !d.params.empty() && d.params.back().paramArray;
+  if (given.size() > d.params.size() && !paramArray) return count();
   for (size_t i = 0; i < d.params.size(); ++i) {
-    const Param &p = d.params[i];
+    const hl::Parameter &p = d.params[i];
+    ValueType t = typeOf(p.type, scope);
     Literal l;
+    if (p.paramArray) {
+      // The rest of the arguments, each checked against the element type.
+      l.kind = LK::List;
+      l.source = "(the rest)";
+      for (size_t k = i; k < given.size(); ++k) {
+        if (given[k].kind == LK::Name) {
+          auto v = nameValue(given[k], t, scope);
+          if (!v) return "argument " + std::to_string(k + 1) + " (" + given[k].source + ") names nothing registered";
+          l.items.push_back(*v);
+        } else {
+          l.items.push_back(given[k]);
+        }
+        if (!fits(l.items.back(), t.info))
+          return "argument " + std::to_string(k + 1) + " (" + given[k].source + ") does not fit ParamArray " + p.name +
+                 " as " + p.type.spelling();
+      }
+      bound.push_back(l);
+      break;
+    }
     if (i < given.size()) {
       l = given[i];
     } else if (p.defaultValue) {
-      auto parsed = parseLiteral(*p.defaultValue);
-      if (!parsed) return "parameter " + p.name + " has a default (" + *p.defaultValue + ") that is no literal";
-      l = *parsed;
+      auto converted = literalOf(*p.defaultValue);
+      if (!converted) return "parameter " + p.name + " has a default (" + p.defaultValue->spelling + ") that is no literal";
+      l = *converted;
+    } else if (p.optional) {
+      l = neutralOf(t.info);
     } else {
       return count();
     }
-    if (!fits(l, p.kind))
+    if (l.kind == LK::Name) {
+      auto v = nameValue(l, t, scope);
+      if (!v) return "argument " + std::to_string(i + 1) + " (" + l.source + ") names no member of " +
+                      p.type.spelling() + " and no registered constant";
+      l = *v;
+    }
+    if (!fits(l, t.info))
       return "argument " + std::to_string(i + 1) + " (" + (l.source.empty() ? "default" : l.source) +
-             ") does not fit parameter " + p.name + " as " + p.type;
+             ") does not fit parameter " + p.name + " as " + p.type.spelling();
+    if (l.kind == LK::List) {
+      // Each element against the array's element type.
+      std::optional<ValueType> element = elementTypeOf(p.type, scope);
+      for (Literal &item : l.items) {
+        if (item.kind == LK::Name)
+          if (auto v = element ? nameValue(item, *element, scope) : std::nullopt) item = *v;
+        if (!element || !fits(item, element->info))
+          return "element " + item.source + " of argument " + std::to_string(i + 1) + " does not fit " +
+                 p.type.spelling();
+      }
+    }
     bound.push_back(l);
   }
   return std::nullopt;
 }
 
-Outcome invoke(REALproc handler, const Declaration &d, bool withSelf, REALobject self,
+Outcome invoke(REALproc handler, const hl::Signature &d, const Scope &scope, bool withSelf, REALobject self,
                const std::vector<Literal> &bound) {
   Outcome out;
+  std::vector<ValueType> types;
+  for (const hl::Parameter &p : d.params) types.push_back(typeOf(p.type, scope));
   std::vector<uint64_t> slots(bound.size());
-  for (size_t i = 0; i < bound.size(); ++i) slots[i] = slotOf(bound[i], d.params[i].kind);
+  std::vector<StructureStorage> structures(bound.size());
+  std::vector<std::optional<ValueType>> elements(bound.size());
+  for (size_t i = 0; i < bound.size(); ++i) {
+    if (d.params[i].paramArray || types[i].info.kind == K::Array) {
+      elements[i] = elementTypeOf(d.params[i].paramArray ? arrayOf(d.params[i].type) : d.params[i].type, scope);
+      if (elements[i] && bound[i].kind == LK::List)
+        slots[i] = uint64_t(reinterpret_cast<uintptr_t>(makeArray(*elements[i], bound[i].items, scope)));
+    } else if (types[i].structure) {
+      const StructureModel &s = *types[i].structure;
+      structures[i].words.assign((s.layout->size + 7) / 8 + 1, 0);  // never empty
+      if (bound[i].kind == LK::Fields) writeFields(structures[i].data(), s, json::parse(bound[i].text), scope, 0);
+    } else {
+      slots[i] = slotOf(bound[i], types[i].info);
+    }
+  }
   std::vector<NativeValue> args;
   if (withSelf) args.push_back(pointerValue(self));
-  for (size_t i = 0; i < slots.size(); ++i)
-    args.push_back(d.params[i].byref ? pointerValue(&slots[i]) : argumentOf(slots[i], d.params[i].kind));
+  for (size_t i = 0; i < slots.size(); ++i) {
+    // A structure is passed as the address of its storage, by value or ByRef.
+    if (types[i].structure) args.push_back(pointerValue(structures[i].data()));
+    else if (d.params[i].byRef) args.push_back(pointerValue(&slots[i]));
+    else if (elements[i]) args.push_back(wordValue(slots[i]));  // the array's handle
+    else args.push_back(argumentOf(slots[i], types[i].info));
+  }
+  hl::TypeInfo resultType = infoOf(d.result, scope);
   NativeValue result;
-  observed(out, [&] { result = callNative(handler, nativeOf(d.returnKind), args); });
-  if (d.returnKind != TypeKind::Void) {
+  observed(out, [&] { result = callNative(handler, nativeOf(resultType), args); });
+  if (resultType.kind == K::Array) {
+    auto a = reinterpret_cast<REALarray>(uintptr_t(result.word));
     out.hasResult = true;
-    out.result = valueOf(resultSlot(result, d.returnKind), d.returnKind, true);
+    out.result = arrayValue(a, *elementTypeOf(d.result, scope), scope);
+    releaseObject(reinterpret_cast<REALobject>(a));  // the result's reference is ours
+    out.neutral = out.result.is_null() || out.result.empty();
+  } else if (resultType.kind != K::Void) {
+    out.hasResult = true;
+    out.result = valueOf(resultSlot(result, resultType), resultType, true);
     out.neutral = isNeutral(out.result);
   }
   for (size_t i = 0; i < slots.size(); ++i) {
-    const Param &p = d.params[i];
-    if (p.byref) {
-      json v = valueOf(slots[i], p.kind, false);
+    const hl::Parameter &p = d.params[i];
+    if (elements[i]) {
+      // The array as the handler left it; ByRef may have replaced it.
+      auto a = reinterpret_cast<REALarray>(uintptr_t(slots[i]));
+      if (p.byRef || !p.paramArray) out.outParameters.emplace_back(p.name, arrayValue(a, *elements[i], scope));
+      releaseObject(reinterpret_cast<REALobject>(a));
+      continue;
+    }
+    if (types[i].structure) {
+      out.outParameters.emplace_back(p.name, readFields(structures[i].data(), *types[i].structure, scope, 0));
+      continue;
+    }
+    if (p.byRef) {
+      json v = valueOf(slots[i], types[i].info, false);
       out.outParameters.emplace_back(p.name, v);
       out.neutral = out.neutral && isNeutral(v);
     }
-    if (p.kind == TypeKind::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slots[i])));
+    if (types[i].info.kind == K::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slots[i])));
+    if (types[i].info.kind == K::Variant) releaseObject(reinterpret_cast<REALobject>(uintptr_t(slots[i])));
   }
   return out;
 }
 
-Outcome readProperty(const REALproperty &p, REALobject self, bool shared) {
+Outcome readProperty(const REALproperty &p, const PropertyPlace &place, const Scope &scope) {
   Outcome out;
-  TypeKind kind = typeKindOf(p.type ? p.type : "");
-  if (!p.getter || kind == TypeKind::Unsupported) return out;
-  if (IsStandardAccessor(p.getter)) {
-    char *data = self && !shared ? static_cast<char *>(standin::Host::instance().instanceData(self)) : nullptr;
-    if (!data) return out;
-    uint64_t slot = 0;
-    std::memcpy(&slot, data + p.param, widthOf(kind));
-    out.hasResult = true;
-    out.result = valueOf(slot, kind, false);  // the instance keeps its handle
+  auto type = hl::parseType(p.type ? p.type : "");
+  if (!p.getter || !type || !callableType(*type, scope) || !p.name) return out;
+  hl::TypeInfo t = infoOf(*type, scope);
+  uint64_t slot = 0;
+  if (!place.shared) {
+    if (!place.self) return out;
+    standin::PropertyBytes bytes;
+    bool read = false;
+    observed(out, [&] { read = standin::Host::instance().getProperty(place.self, p.name, &bytes); });
+    if (!read) return out;
+    std::memcpy(&slot, bytes.bytes, std::min(sizeof slot, t.width));
   } else {
-    std::vector<NativeValue> args;
-    if (!shared) {
-      args.push_back(pointerValue(self));
-      args.push_back(wordValue(uint64_t(int64_t(p.param))));
-    }
+    // A shared property has no instance for the host's standard accessor.
+    if (IsStandardAccessor(p.getter)) return out;
     NativeValue value;
-    observed(out, [&] { value = callNative(p.getter, nativeOf(kind), args); });
-    out.hasResult = true;
-    out.result = valueOf(resultSlot(value, kind), kind, true);
+    observed(out, [&] { value = callNative(p.getter, nativeOf(t), {}); });
+    slot = resultSlot(value, t);
   }
+  out.hasResult = true;
+  out.result = valueOf(slot, t, true);  // a handle read carries a reference for the reader
   out.neutral = isNeutral(out.result);
   return out;
 }
 
-std::optional<std::string> writeProperty(const REALproperty &p, REALobject self, bool shared, const Literal &value,
-                                         Outcome &out) {
-  TypeKind kind = typeKindOf(p.type ? p.type : "");
+std::optional<std::string> writeProperty(const REALproperty &p, const PropertyPlace &place, const Scope &scope,
+                                         const Literal &given, Outcome &out) {
   if (!p.setter) return std::string("is read-only");
-  if (kind == TypeKind::Unsupported) return "has the type " + std::string(p.type ? p.type : "?");
-  if (!fits(value, kind)) return "cannot take " + value.source + " (" + std::string(p.type) + ")";
-  uint64_t slot = slotOf(value, kind);
-  if (IsStandardAccessor(p.setter)) {
-    char *data = self && !shared ? static_cast<char *>(standin::Host::instance().instanceData(self)) : nullptr;
-    if (!data || kind == TypeKind::String || kind == TypeKind::Object) {
-      if (kind == TypeKind::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slot)));
-      return std::string("is stored by the host's standard accessor for this type");
-    }
-    std::memcpy(data + p.param, &slot, widthOf(kind));
-    return std::nullopt;
+  auto type = hl::parseType(p.type ? p.type : "");
+  if (!type || !callableType(*type, scope) || !p.name) return "has the type " + std::string(p.type ? p.type : "?");
+  ValueType vt = typeOf(*type, scope);
+  const hl::TypeInfo &t = vt.info;
+  Literal value = given;
+  if (value.kind == LK::Name) {
+    auto v = nameValue(value, vt, scope);
+    if (!v) return value.source + " names no member of " + std::string(p.type) + " and no registered constant";
+    value = *v;
   }
-  std::vector<NativeValue> args;
-  if (!shared) {
-    args.push_back(pointerValue(self));
-    args.push_back(wordValue(uint64_t(int64_t(p.param))));
+  if (!fits(value, t)) return "cannot take " + value.source + " (" + std::string(p.type) + ")";
+  uint64_t slot = slotOf(value, t);
+  std::optional<std::string> refused;
+  if (!place.shared) {
+    if (!place.self) refused = "has no instance to be set on";
+    standin::PropertyBytes bytes;
+    std::memcpy(bytes.bytes, &slot, std::min(sizeof slot, t.width));
+    bool set = false;
+    if (!refused) observed(out, [&] { set = standin::Host::instance().setProperty(place.self, p.name, bytes); });
+    if (!refused && !set) refused = "was refused by the host";
+  } else if (IsStandardAccessor(p.setter)) {
+    refused = "is shared: the host's standard setter needs an instance";
+  } else {
+    observed(out, [&] { callNative(p.setter, Native::Void, {argumentOf(slot, t)}); });
   }
-  args.push_back(argumentOf(slot, kind));
-  observed(out, [&] { callNative(p.setter, Native::Void, args); });
-  if (kind == TypeKind::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slot)));
-  return std::nullopt;
+  // The host locks what it keeps; this value's own reference ends here.
+  if (t.kind == K::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slot)));
+  return refused;
 }
 
 }  // namespace plugin_host

@@ -1,6 +1,7 @@
 // Calling a registered handler through the stand-in host as the developer's
 // code would: arguments made from literals, the result, out-parameters,
-// the exception raised and the lines logged meanwhile.
+// the exception raised and the lines logged meanwhile. Types come from the
+// host language's one vocabulary (language/Types.h).
 #pragma once
 
 #include <functional>
@@ -9,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Declaration.h"
+#include "ApiModel.h"
 #include "Expression.h"
 #include "StandinHost.h"
+#include "language/Syntax.h"
 
 namespace plugin_host {
 
@@ -30,32 +32,46 @@ struct Outcome {
 
 // The arguments for the declaration's parameters (defaults filled in), or
 // the one-line reason why these literals cannot be passed.
-std::optional<std::string> bindArguments(const Declaration &d, const std::vector<Literal> &given,
-                                         std::vector<Literal> &bound);
-// The first parameter type a call cannot pass or receive; nothing if all can.
-std::optional<std::string> unsupportedType(const Declaration &d);
+// Dotted names (Mode.Fast, Owner.kLimit) are read in scope.
+std::optional<std::string> bindArguments(const host_language::Signature &d, const std::vector<Literal> &given,
+                                         const Scope &scope, std::vector<Literal> &bound);
+// The first parameter or result type a call cannot pass or receive.
+std::optional<std::string> unsupportedType(const host_language::Signature &d, const Scope &scope);
+// A type plugin-host can pass and receive (a structure only as a parameter).
+bool callableType(const host_language::TypeRef &t, const Scope &scope, bool asParameter = false);
 
 // Calls the handler; withSelf passes self (an instance, or nil) first, as
 // instance and class-extension methods take it. bound comes from bindArguments.
-Outcome invoke(REALproc handler, const Declaration &d, bool withSelf, REALobject self,
+// A structure parameter, by value or ByRef, gets zeroed storage of the
+// structure's size (its given fields set) and is printed after the call.
+Outcome invoke(REALproc handler, const host_language::Signature &d, const Scope &scope, bool withSelf, REALobject self,
                const std::vector<Literal> &bound);
-// Reads a property: through its getter, or the instance data at its offset
-// for the standard accessor; shared for a shared or module property (a
-// getter without instance or param).
-Outcome readProperty(const REALproperty &p, REALobject self, bool shared = false);
+// Where a property lives: on self, or shared (a shared or module property,
+// whose accessors take no instance or param).
+struct PropertyPlace {
+  REALobject self = nullptr;
+  bool shared = false;
+};
+
+// Reads a property: an instance's through the host's own property access
+// (standard accessors bounds-checked by the host, custom ones called by
+// it), a shared one through its getter.
+Outcome readProperty(const REALproperty &p, const PropertyPlace &place, const Scope &scope);
 // Sets it likewise; the reason when it cannot be set (read-only, a value
-// that does not fit, a standard accessor for a handle type).
-std::optional<std::string> writeProperty(const REALproperty &p, REALobject self, bool shared, const Literal &value,
-                                         Outcome &out);
+// that does not fit, refused by the host).
+std::optional<std::string> writeProperty(const REALproperty &p, const PropertyPlace &place, const Scope &scope,
+                                         const Literal &value, Outcome &out);
 
 // Runs plug-in code with its output captured, and adds to out what the
 // plug-in wrote and what the host recorded meanwhile (the exception raised,
 // the violations); the caller has taken what came before.
 void observed(Outcome &out, const std::function<void()> &call);
 
-// A value as text: 42, 1.5, true, "text", nil, <FolderItem object #1>.
+// A value as text: 42, 1.5, true, "text", nil, &cFF0000, <FolderItem object #1>.
 std::string valueText(const nlohmann::json &value);
 // Releases an object the caller owns, through the host's entry.
 void releaseObject(REALobject o);
+// A declaration's default value as a --call literal; nothing for a name.
+std::optional<Literal> literalOf(const host_language::Literal &l);
 
 }  // namespace plugin_host

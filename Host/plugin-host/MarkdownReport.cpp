@@ -1,257 +1,199 @@
 #include "MarkdownReport.h"
 
-#include <cstdio>
 #include <sstream>
 
-#include "ApiIndex.h"
-#include "Invoke.h"
-#include "NewInstance.h"
+#include "ApiModel.h"
+#include "Escape.h"
+#include "ModelJson.h"
+#include "Observation.h"
 #include "Plural.h"
+#include "Gates.h"
 #include "REALaccessors.h"
 #include "VersionMatrix.h"
 
 namespace plugin_host {
 namespace {
 
-using nlohmann::json;
-using LK = Literal::Kind;
+namespace hl = host_language;
+using Kind = OwnerModel::Kind;
 
-const char *const kHowDetermined =
-    "\"On Linux\" was observed, not declared: `plugin-host --markdown` started the plug-in in the stand-in "
-    "host and called each method once with neutral arguments (0, 0.0, false, \"\", nil) and once with sample "
-    "arguments (1, 1.5, true, \"a\", nil for objects), instance methods on a new instance (class-extension methods on nil), and read each "
-    "property once. *raises* means the host received that exception; *neutral answer* means every result and "
-    "out-parameter was its type's neutral value (0 or -1, 0.0, false, nil or \"\") in both calls; *real back "
-    "end* means some answer was not; *no result* means the method returns nothing, sets no out-parameter and "
-    "raised nothing. A real back end that answers neutral values for these arguments is listed as neutral.";
-
-std::string hex(uint32_t flags) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%X", flags);
-  return buffer;
-}
-
-std::string cell(const std::string &s) {
+std::string attributes(const std::vector<Attribute> &a) {
   std::string out;
-  for (char c : s) {
-    if (c == '|') out += '\\';
-    out += c == '\n' ? ' ' : c;
-  }
+  for (size_t i = 0; i < a.size(); ++i)
+    out += (i ? ", " : "") + markdownText(a[i].name) + (a[i].value.empty() ? "" : "=" + markdownText(a[i].value));
   return out;
 }
 
-std::string code(const char *s) { return "`" + cell(s ? s : "(none)") + "`"; }
-
-std::string attributes(const REALattribute *a, size_t n) {
-  if (!a || !n) return "";
-  std::string out;
-  for (size_t i = 0; i < n; ++i)
-    out += (i ? ", " : "") + std::string(a[i].mName ? a[i].mName : "(null)") +
-           (a[i].mValue && *a[i].mValue ? "=" + std::string(a[i].mValue) : "");
-  return cell(out);
+template <typename T>
+std::string unreadable(const hl::Parsed<T> &p) {
+  return p ? "" : " *(not readable: " + markdownText(p.error.describe()) + ")*";
 }
 
-Literal literal(TypeKind k, bool sample) {
-  Literal l;
-  if (isIntegerKind(k)) {
-    l.kind = LK::Integer;
-    l.integer = sample ? 1 : 0;
-    l.uinteger = uint64_t(l.integer);
-    return l;
+class Writer {
+ public:
+  Writer(std::ostringstream &out, const Observations &seen) : out_(out), seen_(seen) {}
+
+  void row(const std::string &kind, const std::string &declaration, const std::string &flags, const std::string &attrs,
+           const std::string &linux) {
+    out_ << "| " << kind << " | " << declaration << " | " << flags << " | " << attrs << " | " << linux << " |\n";
   }
-  switch (k) {
-    case TypeKind::Double:
-    case TypeKind::Single: l.kind = LK::Double; l.number = sample ? 1.5 : 0.0; break;
-    case TypeKind::Boolean: l.kind = LK::Boolean; l.boolean = sample; break;
-    case TypeKind::String: l.kind = LK::String; l.text = sample ? "a" : ""; break;
-    default: l.kind = LK::Nil; break;
+
+  void tableHead() { out_ << "| Member | Declaration | Flags | Attributes | On Linux |\n|---|---|---|---|---|\n"; }
+
+  void properties(const std::vector<PropertyModel> &list, const char *kind) {
+    for (const PropertyModel &p : list)
+      row(kind,
+          markdownCode(p.name.orNone() + " As " + p.type.orNone()) + " (" + p.access + ")" + unreadable(p.declaration) +
+              (p.outsideData ? " *(" + markdownText(*p.outsideData) + ")*" : ""),
+          hexFlags(p.flags), attributes(p.attributes), seen_.of(&p));
   }
-  l.source = "(probe)";
-  return l;
-}
 
-std::string exceptionText(const standin::RaisedException &e) {
-  return "raises " + e.className + (e.message.empty() ? "" : ": " + json(e.message).dump());
-}
-
-// What one observation or two say about the member.
-std::string verdict(const std::vector<Outcome> &outcomes) {
-  size_t violations = 0;
-  for (const Outcome &o : outcomes) violations += o.violations.size();
-  std::string tail = violations ? " (the host recorded " + counted(violations, "violation", "violations") + ")" : "";
-  for (const Outcome &o : outcomes)
-    if (o.exception) return exceptionText(*o.exception) + tail;
-  bool answers = false, neutral = true;
-  for (const Outcome &o : outcomes) {
-    answers = answers || o.hasResult || !o.outParameters.empty();
-    neutral = neutral && o.neutral;
+  void methods(const std::vector<MethodModel> &list, const char *kind) {
+    for (const MethodModel &m : list)
+      row(kind, markdownCode(m.declaration.orNone()) + (m.hasSetter ? " (with setter)" : "") + unreadable(m.signature),
+          hexFlags(m.flags), attributes(m.attributes), seen_.of(&m));
   }
-  if (!answers) return "no result" + tail;
-  return (neutral ? "neutral answer" : "real back end") + tail;
-}
 
-std::string observeMethod(const REALmethodDefinition &m, const Owner &owner, bool instance) {
-  if (!m.function) return "no handler";
-  if (instance && owner.kind == Owner::Kind::Control) return "not called (a control needs a window)";
-  auto d = parseDeclaration(m.declaration ? m.declaration : "");
-  if (!d) return "not called (declaration not understood)";
-  if (auto t = unsupportedType(*d)) return "not called (type " + *t + ")";
-  std::vector<Outcome> outcomes;
-  for (bool sample : {false, true}) {
-    std::vector<Literal> args;
-    for (const Param &p : d->params) args.push_back(literal(p.kind, sample));
-    REALobject self = nullptr;
-    if (instance && owner.kind == Owner::Kind::Class) {
-      self = newAsDeveloperCode(owner);
-      if (!self) {
-        standin::Host::instance().takeViolations();  // the failed creation's, not the next member's
-        return "not called (the host could not create an instance)";
+  void members(const OwnerModel &o) {
+    const bool module = o.kind == Kind::Module;
+    properties(o.properties, module ? "shared property" : "property");
+    properties(o.sharedProperties, "shared property");
+    methods(o.methods, "method");
+    methods(o.sharedMethods, "shared method");
+    for (const EventModel &e : o.events)
+      row("event", markdownCode(e.declaration.orNone()) + unreadable(e.signature), "", attributes(e.attributes), "");
+    for (const EventInstanceModel &e : o.eventInstances)
+      row("event handler", markdownCode(e.name.orNone()), "", "", e.hasImplementation ? "" : "no implementation");
+    for (const DelegateModel &d : o.delegates)
+      row("delegate", markdownCode(d.declaration.orNone()) + unreadable(d.signature), hexFlags(d.flags),
+          attributes(d.attributes), "");
+    for (const ConstantModel &c : o.constants)
+      row("constant", markdownCode(c.declaration.orNone()) + unreadable(c.constant), "", attributes(c.attributes), "");
+    for (const StructureModel &s : o.structures) {
+      std::string shape = s.layout ? " (size " + std::to_string(s.layout->size) + ", alignment " +
+                                         std::to_string(s.layout->alignment) + ")"
+                                   : " *(not laid out: " + markdownText(s.problem) + ")*";
+      row("structure", markdownCode(s.name.orNone()) + shape, hexFlags(s.flags), attributes(s.attributes), "");
+      for (size_t i = 0; i < s.fieldTexts.size(); ++i)
+        row("field", markdownCode(s.fieldTexts[i].orNone()) +
+                         (s.layout ? " (offset " + std::to_string(s.layout->fields[i].offset) + ", size " +
+                                         std::to_string(s.layout->fields[i].size) + ")"
+                                   : ""),
+            "", "", "");
+    }
+    for (const EnumModel &e : o.enums) {
+      const hl::TypeInfo *t = hl::integerType(e.type.text.value_or(""));
+      row("enumeration",
+          markdownCode(e.name.orNone()) + " as " + (t ? std::string(t->canonical) : markdownCode(e.type.orNone())) +
+              (e.values ? "" : " *(not readable: " + markdownText(e.problem) + ")*"),
+          hexFlags(e.flags), attributes(e.attributes), "");
+      for (size_t i = 0; i < e.memberTexts.size(); ++i) {
+        std::string value;
+        if (e.values) {
+          const hl::EnumMemberValue &v = (*e.values)[i];
+          value = " = " + (v.isUnsigned ? std::to_string(v.bits()) : std::to_string(v.value));
+          row("member", markdownCode(v.name) + value, "", "", "");
+        } else {
+          row("member", markdownCode(e.memberTexts[i].orNone()), "", "", "");
+        }
       }
     }
-    outcomes.push_back(invoke(m.function, *d, instance, self, args));
-    releaseObject(self);
-    standin::Host::instance().takeViolations();
   }
-  return verdict(outcomes);
-}
 
-std::string observeProperty(const REALproperty &p, const Owner &owner, bool shared) {
-  if (!p.getter) return "not readable";
-  if (!shared && IsStandardAccessor(p.getter)) return "stored in the instance";
-  if (typeKindOf(p.type ? p.type : "") == TypeKind::Unsupported) return "not read (type " + std::string(p.type) + ")";
-  REALobject self = nullptr;
-  if (!shared) {
-    self = newAsDeveloperCode(owner);
-    if (!self) {
-      standin::Host::instance().takeViolations();  // the failed creation's, not the next member's
-      return "not read (the host could not create an instance)";
+  bool hasMembers(const OwnerModel &o) {
+    return !(o.properties.empty() && o.sharedProperties.empty() && o.methods.empty() && o.sharedMethods.empty() &&
+             o.events.empty() && o.eventInstances.empty() && o.delegates.empty() && o.constants.empty() &&
+             o.structures.empty() && o.enums.empty());
+  }
+
+  void section(const OwnerModel &o) {
+    std::string name = markdownCode(o.path);
+    std::string version = "record version " + std::to_string(o.version);
+    std::string flags = o.flags ? "flags " + hexFlags(*o.flags) + " · " : "";
+    std::string extras;
+    if (!o.interfaces.empty()) {
+      std::string list;
+      for (const std::string &i : o.interfaces) list += (list.empty() ? "" : ", ") + markdownCode(i);
+      extras += " · implements " + list;
     }
+    if (o.attributes && !o.attributes->empty()) extras += " · attributes: " + attributes(*o.attributes);
+    switch (o.kind) {
+      case Kind::Class:
+        out_ << "### Class " << name << "\n\nSuper class: " << (o.superName ? markdownCode(*o.superName) : "none")
+             << " · data size " << o.dataSize.value_or(0) << " · " << flags << version << extras << "\n\n";
+        break;
+      case Kind::Extension: out_ << "### Class extension of " << name << "\n\n" << flags << version << extras << "\n\n"; break;
+      case Kind::Module: out_ << "### Module " << name << "\n\n" << flags << version << extras << "\n\n"; break;
+      case Kind::Interface: out_ << "### Interface " << name << "\n\n" << version << extras << "\n\n"; break;
+      case Kind::Control:
+      case Kind::MobileControl:
+        out_ << "### " << (o.kind == Kind::Control ? "Control " : "Mobile control ") << name << "\n\n" << flags
+             << version;
+        if (o.defaultWidth && o.defaultHeight)
+          out_ << " · default size " << *o.defaultWidth << " x " << *o.defaultHeight;
+        out_ << extras << "\n\n";
+        break;
+      case Kind::DBEngine:
+      case Kind::DBCursor: {
+        out_ << "### Database " << (o.kind == Kind::DBEngine ? "engine" : "cursor") << "\n\n";
+        if (o.engineFlags) out_ << "flags " << hexFlags(*o.engineFlags) << " · ";
+        std::string list;
+        for (const std::string &h : o.handlers) list += (list.empty() ? "`" : ", `") + h + "`";
+        out_ << version << " · handlers: " << (list.empty() ? "none" : list) << "\n\n";
+        return;
+      }
+      case Kind::Global: return;
+      case Kind::Other:
+        out_ << "### " << markdownText(o.otherKind) << " " << name << "\n\n" << version << "\n\n";
+        return;
+      case Kind::Structure:
+      case Kind::Enum:
+        out_ << "### " << (o.kind == Kind::Structure ? "Structure " : "Enumeration ") << name << "\n\n";
+        tableHead();
+        members(o);
+        out_ << '\n';
+        return;
+    }
+    if (o.kind == Kind::Interface) {
+      tableHead();
+      for (const MethodModel &m : o.methods)
+        row("method", markdownCode(m.declaration.orNone()) + unreadable(m.signature), hexFlags(m.flags),
+            attributes(m.attributes), "");
+    } else {
+      tableHead();
+      members(o);
+    }
+    out_ << '\n';
+    for (const OwnerModel &n : o.nested) section(n);
   }
-  Outcome o = readProperty(p, self);
-  releaseObject(self);
-  standin::Host::instance().takeViolations();
-  return verdict({o});
-}
 
-std::string access(const REALproperty &p) {
-  std::string kind = p.getter && p.setter ? "read-write" : p.getter ? "read-only" : p.setter ? "write-only" : "no access";
-  REALproc any = p.getter ? p.getter : p.setter;
-  return any ? kind + (IsStandardAccessor(any) ? ", standard" : ", custom") : kind;
-}
-
-void row(std::ostringstream &out, const std::string &kind, const std::string &declaration, const std::string &flags,
-         const std::string &attrs, const std::string &linux) {
-  out << "| " << kind << " | " << declaration << " | " << flags << " | " << attrs << " | " << linux << " |\n";
-}
-
-void properties(std::ostringstream &out, const REALproperty *list, size_t n, const Owner &o, bool shared) {
-  for (size_t i = 0; list && i < n; ++i) {
-    const REALproperty &p = list[i];
-    std::string decl = std::string(p.name ? p.name : "(none)") + " As " + (p.type ? p.type : "(none)");
-    row(out, shared ? "shared property" : "property", "`" + cell(decl) + "` (" + access(p) + ")", hex(p.flags),
-        attributes(p.attributes, p.attributeCount), observeProperty(p, o, shared));
-  }
-}
-
-void methods(std::ostringstream &out, const REALmethodDefinition *list, size_t n, const Owner &o, const char *kind,
-             bool instance) {
-  for (size_t i = 0; list && i < n; ++i) {
-    const REALmethodDefinition &m = list[i];
-    row(out, kind, code(m.declaration) + (m.setterFunction ? " (with setter)" : ""), hex(m.mFlags),
-        attributes(m.attributes, m.attributeCount), observeMethod(m, o, instance));
-  }
-}
-
-template <typename T>
-void declarations(std::ostringstream &out, const T *list, size_t n, const char *kind) {
-  for (size_t i = 0; list && i < n; ++i) row(out, kind, code(list[i].declaration), "", "", "");
-}
-
-void tableHead(std::ostringstream &out) {
-  out << "| Member | Declaration | Flags | Attributes | On Linux |\n|---|---|---|---|---|\n";
-}
-
-void classSection(std::ostringstream &out, const Owner &o, const REALclassDefinition &d) {
-  bool extension = o.kind == Owner::Kind::Extension;
-  out << "### " << (extension ? "Class extension of `" : "Class `") << cell(o.name) << "`\n\n";
-  if (!extension)
-    out << "Super class: " << (d.superName ? "`" + cell(d.superName) + "`" : std::string("none")) << " · data size "
-        << d.dataSize << " · ";
-  out << "flags " << hex(d.mFlags) << " · record version " << o.version;
-  std::string attrs = attributes(d.attributes, d.attributeCount);
-  if (!attrs.empty()) out << " · attributes: " << attrs;
-  out << "\n\n";
-  tableHead(out);
-  properties(out, d.properties, d.propertyCount, o, false);
-  properties(out, d.sharedProperties, d.sharedPropertyCount, o, true);
-  methods(out, d.methods, d.methodCount, o, "method", true);
-  methods(out, d.sharedMethods, d.sharedMethodCount, o, "shared method", false);
-  declarations(out, d.events, d.eventCount, "event");
-  declarations(out, d.constants, d.constantCount, "constant");
-  out << '\n';
-}
-
-void moduleSection(std::ostringstream &out, const Owner &o, const REALmoduleDefinition &d) {
-  out << "### Module `" << cell(o.name) << "`\n\nflags " << hex(d.flags) << " · record version " << o.version;
-  std::string attrs = attributes(d.attributes, d.attributeCount);
-  if (!attrs.empty()) out << " · attributes: " << attrs;
-  out << "\n\n";
-  tableHead(out);
-  properties(out, d.properties, d.propertyCount, o, true);
-  methods(out, d.methods, d.methodCount, o, "method", false);
-  declarations(out, d.constants, d.constantCount, "constant");
-  out << '\n';
-}
-
-// Database engines and cursors: their record version, flags and the
-// handlers they provide.
-void databaseSections(std::ostringstream &out, const RunReport &report) {
-  const json document = toJson(report);
-  for (const json &r : document["registered"]) {
-    std::string kind = r["kind"];
-    if (kind != "dbEngine" && kind != "dbCursor") continue;
-    out << "### Database " << (kind == "dbEngine" ? "engine" : "cursor") << "\n\n";
-    if (r.contains("flags")) out << "flags " << r["flags"].get<std::string>() << " · ";
-    out << "record version " << r["version"].get<int32_t>() << " · handlers: ";
-    std::string list;
-    for (const json &h : r["handlers"]) list += (list.empty() ? "`" : ", `") + h.get<std::string>() + "`";
-    out << (list.empty() ? "none" : list) << "\n\n";
-  }
-}
+ private:
+  std::ostringstream &out_;
+  const Observations &seen_;
+};
 
 }  // namespace
 
 std::string markdownReference(const RunReport &report) {
+  ApiModel model = buildModel(report);
+  Observations seen = observe(model);
   std::ostringstream out;
-  std::vector<Owner> owners = ownersOf(report);
-  // Start-up's findings are the plain report's; each member starts clean.
-  standin::Host::instance().takeViolations();
-  standin::Host::instance().takePendingException();
+  Writer w(out, seen);
   out << "Registered API at host version " << versionLabel(report.hostVersion) << " (record version "
-      << report.recordVersion << "), " << counted(owners.size(), "entry", "entries") << ", as `plugin-host --markdown` reports it.\n\n"
-      << kHowDetermined << "\n\n";
-  std::vector<const Owner *> globals;
-  for (const Owner &o : owners) {
-    if (o.kind == Owner::Kind::Global) {
-      globals.push_back(&o);
-    } else if (o.cls) {
-      classSection(out, o, *o.cls);
-    } else if (o.module) {
-      moduleSection(out, o, *o.module);
-    } else if (o.control) {
-      out << "### Control `" << cell(o.name) << "`\n\nflags " << hex(o.flags) << " · record version " << o.version
-          << "\n\n";
-      tableHead(out);
-      properties(out, o.control->properties, o.control->propertyCount, o, false);
-      methods(out, o.control->methods, o.control->methodCount, o, "method", true);
-      out << '\n';
-    }
-  }
-  databaseSections(out, report);
+      << report.recordVersion << "), " << counted(model.owners.size(), "entry", "entries")
+      << ", as `plugin-host --markdown` reports it.\n\n"
+      << kHowObserved << "\n\n";
+  std::vector<const OwnerModel *> globals;
+  // Database records after the owners, global methods last, as before.
+  for (const OwnerModel &o : model.owners)
+    if (o.kind == Kind::Global) globals.push_back(&o);
+    else if (o.kind != Kind::DBEngine && o.kind != Kind::DBCursor) w.section(o);
+  for (const OwnerModel &o : model.owners)
+    if (o.kind == Kind::DBEngine || o.kind == Kind::DBCursor) w.section(o);
   if (!globals.empty()) {
     out << "### Global methods\n\n";
-    tableHead(out);
-    for (const Owner *o : globals) methods(out, o->method, 1, *o, "global method", false);
+    w.tableHead();
+    for (const OwnerModel *o : globals) w.methods(o->methods, "global method");
     out << '\n';
   }
   std::string text = out.str();

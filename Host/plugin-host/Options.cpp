@@ -18,21 +18,29 @@ const char *const kHelp =
     "  --host-version V   the host version the host reports (default 2023.05): a\n"
     "                     non-negative decimal as host versions are written\n"
     "  --in-runtime       the host answers REALinRuntime with true\n"
-    "  --debug            start with ZKVDEBUG=1\n"
+    "  --env NAME=VALUE   set an environment variable for the plug-in's start-up\n"
+    "                     (repeatable; a plug-in's own switches, its debug log)\n"
     "  --json             one JSON document instead of text (schema in the\n"
     "                     repository: Host/plugin-host/plugin-host.schema.json)\n"
     "  --strict           exit 1 when start-up logged a registration-layer line (Error:,\n"
-    "                     Warning:, target checks), the host recorded a violation or an\n"
-    "                     exception was left pending; applies to every mode; the last\n"
-    "                     line names the causes\n"
+    "                     Warning:, target checks), the host recorded a violation, an\n"
+    "                     exception was left pending, a declaration cannot be read or a\n"
+    "                     standard accessor lies outside the data; applies to every mode;\n"
+    "                     the last line names the causes\n"
     "  --timeout SECONDS  the deadline of start-up and of each call (default 60)\n"
     "  --versions LIST    start the plug-in once per host version, each in a fresh\n"
     "                     child process, and print one matrix; LIST is V1,V2,... or 'gates'\n"
     "  --wide             with --versions: rows named by the full declaration\n"
     "  --call EXPR        call a registered method or read or set a property:\n"
     "                     Name(args), Owner.Name(args), Class.Prop, Class.Prop = value,\n"
-    "                     new Class, new Class.Method(args), new Class.Prop = value;\n"
-    "                     literals: integers, doubles, true, false, \"strings\", nil\n"
+    "                     new Class, new Class.Method(args), new Class.Prop = value,\n"
+    "                     Owner.Method(args) = value (Assigns); owners may be dotted\n"
+    "                     (Outer.Inner.Method()); literals: integers, &hFF, doubles, true,\n"
+    "                     false, \"strings\", nil, &cRRGGBB[AA], Enum.Member, Owner.kConstant,\n"
+    "                     {\"field\": value} for a structure, [1, 2, 3] for an array\n"
+    "  --handle EVENT[=V] with --call on a new instance: handle its event EVENT as the\n"
+    "                     developer would, answering V (a literal); the report shows\n"
+    "                     how often it was raised and with which arguments\n"
     "  --markdown         the registered API as a Markdown reference; calls every\n"
     "                     registered method with sample arguments to observe it\n"
     "  --html             the registered API as a self-contained HTML page, in the\n"
@@ -47,7 +55,7 @@ const char *const kHelp =
     "  PLUGIN_HOST_CHILD_TIMEOUT  the deadline in seconds when --timeout is not given\n"
     "  PLUGIN_HOST_EMULATOR       a command (\"qemu-aarch64 -L /\") that starts each child\n"
     "                             afresh, for emulators in which a forked child cannot run\n"
-    "  ZKVDEBUG                   1: the plug-in logs its traces (as --debug)\n"
+
     "\n"
     "Exit status: 0 done, 1 violations (or --strict findings, or a write error),\n"
     "2 bad input or usage, 3 the plug-in crashed or did not finish in time,\n"
@@ -121,6 +129,12 @@ const OptionSpec kOptions[] = {
        o.matrix = v;
        return std::nullopt;
      }},
+    {"--handle", true,
+     [](Options &o, const std::string &v) -> std::optional<std::string> {
+       if (v.empty() || v[0] == '=') return "bad --handle '" + v + "' (EVENT or EVENT=VALUE)";
+       o.handle = v;
+       return std::nullopt;
+     }},
     {"--timeout", true,
      [](Options &o, const std::string &v) -> std::optional<std::string> {
        char *end = nullptr;
@@ -131,7 +145,13 @@ const OptionSpec kOptions[] = {
        return std::nullopt;
      }},
     {"--in-runtime", false, [](Options &o, const std::string &) { return o.config.inRuntime = true, std::optional<std::string>(); }},
-    {"--debug", false, [](Options &o, const std::string &) { return o.debug = true, std::optional<std::string>(); }},
+    {"--env", true,
+     [](Options &o, const std::string &v) -> std::optional<std::string> {
+       size_t eq = v.find('=');
+       if (eq == 0 || eq == std::string::npos) return "bad --env '" + v + "' (NAME=VALUE)";
+       o.environment.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+       return std::nullopt;
+     }},
     {"--json", false, [](Options &o, const std::string &) { return o.json = true, std::optional<std::string>(); }},
     {"--strict", false, [](Options &o, const std::string &) { return o.strict = true, std::optional<std::string>(); }},
     {"--markdown", false, [](Options &o, const std::string &) { return o.markdown = true, std::optional<std::string>(); }},
@@ -162,6 +182,7 @@ std::optional<std::string> conflicts(const Options &o) {
   }
   if (o.json && o.markdown) return std::string("--json and --markdown exclude each other");
   if (o.wide && !o.versions) return std::string("--wide applies only to --versions");
+  if (o.handle && !o.call) return std::string("--handle applies only to --call");
   if ((o.descriptions || o.matrix) && !o.html) return std::string("--descriptions and --matrix apply only to --html");
   return std::nullopt;
 }

@@ -13,7 +13,8 @@ namespace plugin_host {
 struct Options {
   standin::HostConfig config;
   bool hostVersionGiven = false;
-  bool debug = false;
+  // --env NAME=VALUE: set for the plug-in before its start-up (as given, in order).
+  std::vector<std::pair<std::string, std::string>> environment;
   bool json = false;
   bool strict = false;
   bool help = false;
@@ -25,6 +26,7 @@ struct Options {
   bool wide = false;                            // --versions matrix rows by full declaration
   int timeout = 0;                              // --timeout SECONDS; 0: the default
   std::optional<std::string> call;             // --call EXPR
+  std::optional<std::string> handle;           // --handle EVENT[=VALUE], with --call
   std::optional<std::vector<double>> versions;  // --versions
   std::string plugin;
   std::vector<std::string> arguments;  // as given, for a child started afresh

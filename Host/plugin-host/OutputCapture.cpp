@@ -1,5 +1,6 @@
 #include "OutputCapture.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,7 +31,7 @@ int gFiles[2] = {-1, -1};
 int openFile() {
   FILE *f = std::tmpfile();
   if (!f) return -1;
-  int fd = dup(fileno(f));
+  int fd = fcntl(fileno(f), F_DUPFD_CLOEXEC, 0);
   std::fclose(f);
   return fd;
 }
@@ -80,7 +81,9 @@ std::vector<std::string> capturedLinesFrom(int fd, long from) {
 CapturedOutput captureOutput(const std::function<void()> &fn) {
   int out = captureDescriptor(1), err = captureDescriptor(2);
   flushAll();
-  Descriptor savedOut(dup(1)), savedErr(dup(2));
+  // Saved copies close on exec: a helper process the plug-in starts must not
+  // hold plugin-host's own output open.
+  Descriptor savedOut(fcntl(1, F_DUPFD_CLOEXEC, 0)), savedErr(fcntl(2, F_DUPFD_CLOEXEC, 0));
   off_t outStart = out >= 0 ? lseek(out, 0, SEEK_END) : -1;
   off_t errStart = err >= 0 ? lseek(err, 0, SEEK_END) : -1;
   if (outStart < 0 || errStart < 0 || savedOut.get() < 0 || savedErr.get() < 0 || dup2(out, 1) < 0) {

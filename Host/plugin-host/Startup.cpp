@@ -13,7 +13,8 @@ namespace plugin_host {
 
 using PluginMain = void (*)(void *(*)(const char *));
 
-std::optional<std::string> startPlugin(const std::string &plugin, const standin::HostConfig &config, bool debug,
+std::optional<std::string> startPlugin(const std::string &plugin, const standin::HostConfig &config,
+                                       const std::vector<std::pair<std::string, std::string>> &environment,
                                        RunReport &report) {
   if (auto problem = checkLibrary(plugin)) return problem;
   // Never closed: the host keeps the plug-in's records for the life of the process.
@@ -32,7 +33,7 @@ std::optional<std::string> startPlugin(const std::string &plugin, const standin:
 
   standin::Host &host = standin::Host::instance();
   host.reset(config);
-  if (debug) setenv("ZKVDEBUG", "1", 1);
+  for (const auto &[name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
   auto main = reinterpret_cast<PluginMain>(entry);
   CapturedOutput started = captureOutput([&] { main(&standin::Host::resolve); });
   loading.append(started);
@@ -46,6 +47,7 @@ std::optional<std::string> startPlugin(const std::string &plugin, const standin:
   for (const standin::Registration &r : report.registrations)
     if (r.what == standin::Registration::What::PluginVersion) report.recordVersion = r.versionReceived;
   report.violations = host.violations();
+  report.notes = host.notes();
   report.pendingException = host.pendingException();
   std::vector<std::string> known = standin::Host::entryNames();
   for (const std::string &name : host.askedEntryNames())

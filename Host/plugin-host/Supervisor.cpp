@@ -113,6 +113,7 @@ std::string signalText(int sig) {
 [[noreturn]] void forkedChild(int phase, int out, int err, const std::function<int()> &run) {
   for (int sig : kForwarded) signal(sig, SIG_DFL);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
+  fcntl(phase, F_SETFD, FD_CLOEXEC);
   dup2(out, 1);
   dup2(err, 2);
   gPhaseFd = phase;
@@ -156,8 +157,14 @@ std::optional<std::string> spawn(const std::vector<std::string> &arguments, int 
   return std::nullopt;
 }
 
-// Follows the child's phases until it closes the pipe; false when a phase
-// outlasts the deadline.
+// After "done", how long the child may take to exit; it exits right after
+// writing it, so only a stuck exit takes this long.
+constexpr auto kExitGrace = std::chrono::seconds(2);
+
+// Follows the child's phases until it reports "done" or closes the pipe;
+// false when a phase outlasts the deadline. "done" ends the following: a
+// helper process the plug-in started may hold the pipe open for as long as
+// it runs, and the call has ended all the same.
 bool followPhases(int fd, int seconds, std::string &phase) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   std::string pending;
@@ -176,8 +183,21 @@ bool followPhases(int fd, int seconds, std::string &phase) {
     pending.append(buffer, size_t(n));
     for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
       phase = pending.substr(0, end);
+      if (phase == kDone) return true;
       deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     }
+  }
+}
+
+// Waits for our child for at most kExitGrace; false when it has not exited.
+bool waitBounded(pid_t pid, int &status) {
+  auto until = std::chrono::steady_clock::now() + kExitGrace;
+  for (;;) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return true;
+    if (done < 0 && errno != EINTR) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    usleep(1000);
   }
 }
 
@@ -207,10 +227,11 @@ bool adoptParent() {
 }
 
 void finishChild(int status) {
-  enterPhase(kDone);
+  // Output first: the parent reads it as soon as it sees "done".
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
+  enterPhase(kDone);
   _exit(status);
 }
 
@@ -259,7 +280,11 @@ ChildOutcome runInChild(const Options &options, const std::function<int()> &run,
   close(fds[0]);
   if (!finished) kill(pid, SIGKILL);  // our own child, hung
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (!waitBounded(pid, status)) {
+    // Reported done but did not exit: its exit is stuck in plug-in code.
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   gChild.store(0);
   outcome.out = out.text();

@@ -10,15 +10,16 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
-#include "Declaration.h"
 #include "ElfCheck.h"
 #include "Startup.h"
 #include "Strict.h"
 #include "Supervisor.h"
 #include "Document.h"
 #include "Plural.h"
+#include "language/Syntax.h"
 
 namespace plugin_host {
 namespace {
@@ -34,7 +35,7 @@ json startInChild(const Options &options, double version) {
   child.config.hostVersion = version;
   auto run = [&child] {
     RunReport report;
-    if (auto problem = startPlugin(child.plugin, child.config, child.debug, report)) {
+    if (auto problem = startPlugin(child.plugin, child.config, child.environment, report)) {
       std::cerr << "plugin-host: " << *problem << '\n';
       return 2;
     }
@@ -43,7 +44,10 @@ json startInChild(const Options &options, double version) {
   };
   std::vector<std::string> arguments{"--json", "--host-version", versionLabel(version)};
   if (options.config.inRuntime) arguments.push_back("--in-runtime");
-  if (options.debug) arguments.push_back("--debug");
+  for (const auto &[name, value] : options.environment) {
+    arguments.push_back("--env");
+    arguments.push_back(name + "=" + value);
+  }
   arguments.push_back("--timeout");
   arguments.push_back(std::to_string(childSeconds(options)));
   arguments.push_back("--");
@@ -82,7 +86,9 @@ struct Placement {
 
 size_t membersOf(const json &r) {
   size_t n = 0;
-  for (const char *key : {"properties", "methods", "sharedProperties", "sharedMethods", "events", "constants"})
+  for (const char *key : {"properties", "methods", "sharedProperties", "sharedMethods", "events", "constants",
+                          "eventInstances", "delegates", "enums", "structures", "classes", "interfaces", "modules",
+                          "controls", "mobileControls"})
     if (r.contains(key)) n += r[key].size();
   return n;
 }
@@ -104,11 +110,26 @@ std::string extendedClass(const json &module) {
   return extended;
 }
 
-bool endsWith(const std::string &s, const std::string &tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+// The rows of global methods some start-up registered one by one: a module
+// that holds only such methods at another host version is the same API
+// gathered into a module, and its methods keep their rows.
+std::set<std::string> globalRows(const std::vector<json> &documents) {
+  std::set<std::string> out;
+  for (const json &d : documents)
+    if (d.contains("registered"))
+      for (const json &r : d["registered"])
+        if (r["kind"] == "method") out.insert("method " + r["declaration"].get<std::string>());
+  return out;
 }
 
-std::vector<Placement> placementsOf(const json &document) {
+bool gathersGlobals(const json &module, const std::set<std::string> &globals) {
+  if (module["methods"].empty()) return false;
+  for (const json &m : module["methods"])
+    if (!globals.count("method " + m["declaration"].get<std::string>())) return false;
+  return true;
+}
+
+std::vector<Placement> placementsOf(const json &document, const std::set<std::string> &globals) {
   std::vector<Placement> out;
   for (const json &r : document["registered"]) {
     std::string kind = r["kind"];
@@ -121,7 +142,7 @@ std::vector<Placement> placementsOf(const json &document) {
       std::string extended = extendedClass(r);
       if (!extended.empty()) {
         out.push_back({"extension " + extended, name, v, flags, membersOf(r)});
-      } else if (endsWith(name, "GlobalsZKV")) {
+      } else if (gathersGlobals(r, globals)) {
         for (const json &m : r["methods"])
           out.push_back({"method " + m["declaration"].get<std::string>(), name, v, m["flags"], 0});
       } else {
@@ -158,25 +179,19 @@ std::string padded(const std::string &s, size_t width) { return s + std::string(
 
 }  // namespace
 
-std::string versionLabel(double version) {
-  char text[32];
-  double hundredths = version * 100;
-  bool twoDecimals = std::fabs(hundredths - std::round(hundredths)) < 1e-6;
-  std::snprintf(text, sizeof text, twoDecimals ? "%.2f" : "%.3f", version);
-  return text;
-}
 
 json versionMatrix(const std::vector<double> &versions, const std::vector<json> &documents) {
   json rows = json::array();
   std::map<std::string, size_t> rowIndex;
   json runs = json::array();
+  const std::set<std::string> globals = globalRows(documents);
   for (size_t i = 0; i < versions.size(); ++i) {
     const json &d = documents[i];
     if (d.contains("crashed")) {
       runs.push_back(json{{"hostVersion", versions[i]}, {"crashed", d["crashed"]}, {"hung", d.value("hung", false)}});
       continue;
     }
-    for (const Placement &p : placementsOf(d)) {
+    for (const Placement &p : placementsOf(d, globals)) {
       if (!rowIndex.count(p.row)) {
         rowIndex.emplace(p.row, rows.size());
         rows.push_back(json{{"entry", p.row}, {"cells", json(std::vector<json>(versions.size(), nullptr))}});
@@ -202,7 +217,7 @@ namespace {
 std::string shortForm(const std::string &entry) {
   const std::string head = "method ";
   if (entry.rfind(head, 0) != 0) return entry;
-  std::optional<Declaration> d = parseDeclaration(entry.substr(head.size()));
+  auto d = host_language::parseSignature(entry.substr(head.size()));
   if (!d) return entry;
   return d->name + "/" + std::to_string(d->params.size());
 }

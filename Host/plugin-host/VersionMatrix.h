@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Gates.h"
 #include "Options.h"
 
 namespace plugin_host {
 
-// "2013.00", "2010.029": a host version as the matrix labels it.
-std::string versionLabel(double version);
 
 // The matrix of the per-version run documents, in the order of versions:
 // "versions", "labels", "rows" (each with one cell per version, null where

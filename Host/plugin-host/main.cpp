@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "ApiModel.h"
 #include "ApiReport.h"
 #include "CallCommand.h"
 #include "Document.h"
@@ -23,6 +24,7 @@
 #include "Startup.h"
 #include "Strict.h"
 #include "Supervisor.h"
+#include "TextReport.h"
 #include "VersionMatrix.h"
 
 namespace {
@@ -49,15 +51,16 @@ void printJson(const json &document) {
 
 int report(const Options &options) {
   plugin_host::RunReport run;
-  if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.debug, run)) return fail(*problem);
+  if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.environment, run)) return fail(*problem);
+  plugin_host::ApiModel model = plugin_host::buildModel(run);
   json document = plugin_host::documentHead("report");
-  document.update(plugin_host::toJson(run));
+  document.update(plugin_host::toJson(run, model));
   plugin_host::StrictFindings findings = plugin_host::strictFindings(document);
   document["strict"] = options.strict ? plugin_host::strictJson(findings) : json(nullptr);
   if (options.json)
     printJson(document);
   else
-    std::cout << plugin_host::toText(document);
+    std::cout << plugin_host::toText(run, model);
   if (options.strict && !options.json) std::cout << "\n" << plugin_host::strictLine(findings) << '\n';
   if (options.strict) return findings.failed() ? 1 : 0;
   return run.violations.empty() ? 0 : 1;
@@ -65,7 +68,7 @@ int report(const Options &options) {
 
 int call(const Options &options, const plugin_host::Expression &expression) {
   plugin_host::RunReport run;
-  if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.debug, run)) return fail(*problem);
+  if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.environment, run)) return fail(*problem);
   return plugin_host::runCall(expression, run, options, fail);
 }
 
@@ -84,7 +87,7 @@ int markdown(const Options &options) {
   for (auto [path, document] : {std::pair{&options.descriptions, &descriptions}, std::pair{&options.matrix, &matrix}})
     if (auto problem = readJson(*path, *document)) return fail(*problem);
   plugin_host::RunReport run;
-  if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.debug, run)) return fail(*problem);
+  if (auto problem = plugin_host::startPlugin(options.plugin, options.config, options.environment, run)) return fail(*problem);
   plugin_host::StrictFindings findings = plugin_host::strictFindings(plugin_host::toJson(run));
   const std::string name = options.plugin.substr(options.plugin.find_last_of('/') + 1);
   if (options.html) {

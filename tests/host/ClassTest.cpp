@@ -14,9 +14,11 @@
 namespace {
 
 using standin::Host;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 struct Data {
   int64_t count;
@@ -66,6 +68,9 @@ class ClassTest : public host_test::FreshHostTest {
  protected:
   void SetUp() override {
     FreshHostTest::SetUp();
+    registerClasses();
+  }
+  void registerClasses() {
     calls.clear();
     nameField = NameField::ReleaseAndClear;
     gGetterResult = nullptr;
@@ -167,28 +172,48 @@ TEST_F(ClassTest, IsAFollowsSuperClasses) {
   EXPECT_THAT(host.violations(), IsEmpty());
 }
 
-// The host owns what it stored through a standard accessor: what a
-// destructor leaves in the slot is released once the destructors have run.
-TEST_F(ClassTest, StringsLeftInStandardSlotsAreReleasedAfterTheDestructors) {
+// What a standard-accessor field holds when the object dies is the
+// plug-in's to release (its destructor, as the SDK's finalizers do): the
+// host releases nothing after the destructor; a value left is a leak named
+// by class and field, and a release without clearing is no double release.
+TEST_F(ClassTest, TheHostReleasesNoFieldAfterTheDestructorAndNamesWhatIsLeft) {
   struct Case {
     NameField field;
-    size_t violations;  // a release without clearing is a double release
+    size_t live;
   };
-  for (Case c : {Case{NameField::ReleaseAndClear, 0}, Case{NameField::Leave, 0}, Case{NameField::ReleaseOnly, 1}}) {
+  for (Case c : {Case{NameField::ReleaseAndClear, 0}, Case{NameField::Leave, 1}, Case{NameField::ReleaseOnly, 0}}) {
+    host_test::ResetAndAnnounce(host);
+    registerClasses();
     nameField = c.field;
     REALobject o = standin::PluginNewInstance("DerivedZKVTest");
     REALstring name = standin::REALBuildString("kept", 4);
     ASSERT_TRUE(standin::REALSetPropValueString(o, "Name", name));
-    standin::REALUnlockString(name);  // the slot holds the only reference
+    standin::REALUnlockString(name);  // the field holds the only reference
     standin::REALUnlockObject(o);
-    EXPECT_EQ(host.live(standin::Kind::String), 0u) << static_cast<int>(c.field);
-    std::vector<std::string> taken = host.takeViolations();
-    ASSERT_EQ(taken.size(), c.violations) << static_cast<int>(c.field);
-    if (c.violations) {
-      EXPECT_THAT(taken[0], HasSubstr("already released"));
+    EXPECT_EQ(host.live(standin::Kind::String), c.live) << static_cast<int>(c.field);
+    EXPECT_THAT(host.violations(), IsEmpty()) << static_cast<int>(c.field);
+    if (c.live) {
+      EXPECT_THAT(host.leaks(), ElementsAre("Leak: the string \"kept\" (1 reference), left in DerivedZKVTest.Name "
+                                            "after its object's destructor."));
+    } else {
+      EXPECT_THAT(host.leaks(), IsEmpty());
     }
   }
-  EXPECT_THAT(host.violations(), IsEmpty());
+  nameField = NameField::ReleaseAndClear;
+}
+
+// Releasing a value already released is a violation naming the call, never
+// a second free.
+TEST_F(ClassTest, AReleaseOfAReleasedValueIsAViolationNamingTheCall) {
+  REALstring s = standin::REALBuildString("once", 4);
+  standin::REALUnlockString(s);
+  standin::REALUnlockString(s);
+  REALobject o = standin::PluginNewInstance("BaseZKVTest");
+  standin::REALUnlockObject(o);
+  standin::REALUnlockObject(o);
+  EXPECT_THAT(host.takeViolations(), ElementsAre(AllOf(StartsWith("REALUnlockString"), HasSubstr("already released")),
+                                                 AllOf(StartsWith("REALUnlockObject"), HasSubstr("already released"))));
+  EXPECT_THAT(host.leaks(), IsEmpty());
 }
 
 TEST_F(ClassTest, CustomStringGetterMustAnswerALiveHandleOrNil) {

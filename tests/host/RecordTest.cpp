@@ -163,46 +163,16 @@ const Fault kFaults[] = {
        standin::PluginRegisterClassExtension(&d);
      },
      "class extension NoSuchClassZKV extends a class the host does not know."},
-    {"RecordVersionDiffers",
-     [] {
-       static REALclassDefinition d = Class("NewerZKV", 15);
-       standin::RegisterPluginVersion(13);
-       standin::PluginRegisterClass(&d);
-     },
-     "class NewerZKV has version 15, not 13", true},
-    {"ModuleVersionDiffers",
-     [] {
-       static REALmoduleDefinition d = Module("OlderModuleZKV", 12);
-       standin::RegisterPluginVersion(13);
-       standin::PluginRegisterModule(&d);
-     },
-     "module OlderModuleZKV has version 12, not 13", true},
-    {"PluginVersionOutOfRange", [] { standin::RegisterPluginVersion(14); },
-     "RegisterPluginVersion was given 14; a host of 2023.05 calls for 13.", true},
+    {"PluginVersionNoHostKnows", [] { standin::RegisterPluginVersion(16); },
+     "RegisterPluginVersion was given 16, a record version no host knows.", true},
+    {"PluginVersionZero", [] { standin::RegisterPluginVersion(0); },
+     "RegisterPluginVersion was given 0, a record version no host knows.", true},
     {"PluginVersionTwice",
      [] {
        standin::RegisterPluginVersion(13);
        standin::RegisterPluginVersion(13);
      },
      "RegisterPluginVersion was called twice", true},
-    {"PluginVersionNotWhatAnOldHostCallsFor",
-     [] {
-       startHostOf(2012.0);
-       standin::RegisterPluginVersion(13);
-     },
-     "RegisterPluginVersion was given 13; a host of 2012.00 calls for 10.", true},
-    {"DefinitionBeforeAnyRecordVersion",
-     [] {
-       static REALclassDefinition d = Class("EarlyZKV");
-       standin::PluginRegisterClass(&d);
-     },
-     "class EarlyZKV was registered before RegisterPluginVersion announced a record version.", true},
-    {"ModuleBeforeAnyRecordVersion",
-     [] {
-       static REALmoduleDefinition d = Module("EarlyModuleZKV");
-       standin::PluginRegisterModule(&d);
-     },
-     "module EarlyModuleZKV was registered before RegisterPluginVersion announced a record version.", true},
     {"GlobalMethodWithoutDeclaration",
      [] {
        static REALmethodDefinition d{proc(), nullptr, nullptr, 0, 0, nullptr};
@@ -259,22 +229,29 @@ const Fault kFaults[] = {
     {"CursorWithoutClose",
      [] { registerCursor(15, nullptr); },
      "a database cursor was registered without a closeCursor handler."},
-    {"CursorOfAnotherVersion",
-     [] { registerCursor(14, proc()); },
-     "a database cursor has version 14, not 15."},
     {"EngineWithoutClose",
      [] { registerEngine(2, nullptr); },
      "a database engine was registered without a closeDatabase handler."},
-    {"EngineOfVersion0",
-     [] { registerEngine(0, proc()); },
-     "a database engine has version 0, not 1 or 2."},
-    {"RecordOfAVersionNoHostKnows",
+    {"RecordOfVersion0",
      [] {
        static REALclassDefinition d = Class("OldZKV");
-       d.version = 7;
+       d.version = 0;
        standin::PluginRegisterClass(&d);
      },
-     "class OldZKV has version 7, which no host knows."},
+     "class OldZKV has version 0, which no host knows."},
+    {"ModuleOfVersion16",
+     [] {
+       static REALmoduleDefinition d = Module("NewModuleZKV", 16);
+       standin::PluginRegisterModule(&d);
+     },
+     "module NewModuleZKV has version 16, which no host knows."},
+    {"InterfaceMethodWithoutDeclaration",
+     [] {
+       static REALmethodDefinition methods[] = {{nullptr, nullptr, nullptr, 0, 0, nullptr}};
+       static REALinterfaceDefinition d{13, "BlankZKV", methods, 1, nullptr, 0};
+       standin::PluginRegisterInterface(&d);
+     },
+     "interface BlankZKV has a method without a declaration."},
     {"ModuleWithFlagsWhereItsClassesBelong",
      [] {
        // A version-13 record whose writer put a flags value of 4 at 128.
@@ -295,9 +272,6 @@ const Fault kFaults[] = {
        standin::PluginRegisterModule(&d);
      },
      "module OuterZKV class NestedZKV has propertyCount 2 and no list."},
-    {"EngineOfVersion3",
-     [] { registerEngine(3, proc()); },
-     "a database engine has version 3, not 1 or 2."},
 };
 
 class RecordFaultTest : public testing::TestWithParam<Fault> {};
@@ -374,7 +348,9 @@ TEST_F(RecordTest, FieldsOfALaterVersionAreNotReadFromAnOlderRecord) {
   }
 }
 
-TEST_F(RecordTest, EachHostVersionCallsForItsRecordVersion) {
+// The negotiation is the plug-in's: the host records what was announced and
+// notes what its version would call for, and never objects.
+TEST_F(RecordTest, AnnouncedVersionsAreRecordedAndOnlyNoted) {
   const struct {
     double host;
     int32_t record;
@@ -382,18 +358,71 @@ TEST_F(RecordTest, EachHostVersionCallsForItsRecordVersion) {
   for (const auto &c : cases) {
     startHostOf(c.host);
     standin::RegisterPluginVersion(c.record);
+    EXPECT_THAT(host.notes(), IsEmpty()) << c.host;
+    EXPECT_EQ(host.announcedRecordVersion(), c.record);
+    startHostOf(c.host);
+    standin::RegisterPluginVersion(15);
+    EXPECT_THAT(host.notes(), ElementsAre(HasSubstr("would call for " + std::to_string(c.record) + ".")));
+    EXPECT_EQ(host.announcedRecordVersion(), 15);
     EXPECT_THAT(host.violations(), IsEmpty()) << c.host;
+  }
+  for (int32_t known = 1; known <= 15; ++known) {
+    startHostOf(2023.05);
+    standin::RegisterPluginVersion(known);
+    EXPECT_THAT(host.violations(), IsEmpty()) << known;
   }
   // A host that does not tell its version reads the oldest records.
   standin::HostConfig config;
   config.removed = {"REALGetRBVersion"};
   host.reset(config);
-  standin::RegisterPluginVersion(9);
-  EXPECT_THAT(host.violations(), IsEmpty());
-  host.reset(config);
   standin::RegisterPluginVersion(13);
-  EXPECT_THAT(host.takeViolations(),
-              ElementsAre(HasSubstr("given 13; a host that does not tell its version calls for 9.")));
+  EXPECT_THAT(host.notes(), ElementsAre(HasSubstr("given 13; a host that does not tell its version would call for 9.")));
+  EXPECT_THAT(host.violations(), IsEmpty());
+}
+
+// Records stamped 1 to 15 are read by their own stamp, whatever was
+// announced, before or after the announcement; database records carry any
+// version their plug-in gave them.
+TEST_F(RecordTest, EveryKnownStampIsAcceptedWhateverWasAnnounced) {
+  for (int32_t announced : {0, 9, 13, 15}) {
+    host.reset();
+    if (announced) standin::RegisterPluginVersion(announced);
+    for (uint32_t stamp = 1; stamp <= 15; ++stamp) {
+      static REALclassDefinition classes[16];
+      static REALmoduleDefinition modules[16];
+      static REALcontrol controls[16];
+      static REALinterfaceDefinition interfaces[16];
+      static std::string names[16], controlNames[16];
+      names[stamp] = "Stamped" + std::to_string(stamp);
+      controlNames[stamp] = "StampedControl" + std::to_string(stamp);
+      classes[stamp] = Class(names[stamp].c_str(), static_cast<int32_t>(stamp));
+      modules[stamp] = Module(names[stamp].c_str(), static_cast<int32_t>(stamp));
+      controls[stamp] = REALcontrol{};
+      controls[stamp].version = stamp;
+      controls[stamp].name = controlNames[stamp].c_str();
+      interfaces[stamp] = REALinterfaceDefinition{stamp, names[stamp].c_str(), nullptr, 0, nullptr, 0};
+      standin::PluginRegisterClass(&classes[stamp]);
+      standin::PluginRegisterModule(&modules[stamp]);
+      standin::PluginRegisterInterface(&interfaces[stamp]);
+      standin::PluginRegisterControl(&controls[stamp]);
+    }
+    static REALdbCursorDefinition cursors[] = {
+        {.version = 13, .closeCursor = reinterpret_cast<void (*)(dbCursor *)>(proc())},
+        {.version = 2, .closeCursor = reinterpret_cast<void (*)(dbCursor *)>(proc())},
+        {.version = 0, .closeCursor = reinterpret_cast<void (*)(dbCursor *)>(proc())}};
+    static REALdbEngineDefinition engines[] = {
+        {.version = 13, .closeDatabase = reinterpret_cast<void (*)(dbDatabase *)>(proc())},
+        {.version = 3, .closeDatabase = reinterpret_cast<void (*)(dbDatabase *)>(proc())},
+        {.version = 0, .closeDatabase = reinterpret_cast<void (*)(dbDatabase *)>(proc())}};
+    for (REALdbCursorDefinition &cursor : cursors) standin::PluginRegisterDBCursor(&cursor);
+    for (REALdbEngineDefinition &engine : engines) standin::PluginRegisterDBEngine(&engine);
+    EXPECT_THAT(host.violations(), IsEmpty()) << "announced " << announced;
+    EXPECT_EQ(host.registrations().size(), 4u * 15 + 6 + (announced ? 1 : 0));
+    for (const standin::Registration &r : host.registrations())
+      if (r.what == standin::Registration::What::Class) {
+        EXPECT_EQ("Stamped" + std::to_string(r.versionReceived), r.name);
+      }
+  }
 }
 
 // Several extension records of one class, and overloads of a global method,
@@ -468,9 +497,11 @@ TEST_F(RecordTest, UnknownOrCyclicSuperClassesMakeNoInstance) {
   self.superName = "SelfZKV";
   for (REALclassDefinition *d : {&orphan, &a, &b, &self}) standin::PluginRegisterClass(d);
   for (const char *name : {"OrphanZKV", "CycleAZKV", "SelfZKV"}) EXPECT_EQ(standin::PluginNewInstance(name), nullptr);
-  EXPECT_THAT(host.takeViolations(),
-              ElementsAre(HasSubstr("super class MissingParentZKV, which the host does not know"),
-                          HasSubstr("form a cycle"), HasSubstr("form a cycle")));
+  EXPECT_THAT(host.takeViolations(), ElementsAre(HasSubstr("form a cycle"), HasSubstr("form a cycle")));
+  // A missing superclass is the host's limit: reported, not a violation.
+  EXPECT_THAT(host.missingClasses(),
+              ElementsAre("PluginNewInstance: class OrphanZKV cannot be made: its superclass MissingParentZKV is a class "
+                          "this host does not have."));
   EXPECT_EQ(host.live(standin::Kind::Object), 0u);
 }
 

@@ -245,9 +245,11 @@ TEST_F(HostileInputTest, EveryMethodAtAHostThatRegistersRecordsDirectly) {
 // library asks for no other name: at start-up, through the self-test, and
 // in a call of every registered method, with the trace off and on.
 TEST_F(HostileInputTest, EveryNameTheLibraryAsksForIsAnEntryOfTheContract) {
+  // The host answers the SDK's whole entry set; the contract's are among them.
   const std::vector<std::string> answered = standin::Host::entryNames();
-  EXPECT_EQ(std::set<std::string>(answered.begin(), answered.end()), ContractEntryNames());
-  EXPECT_EQ(answered.size(), ContractEntryNames().size()) << "an entry listed twice";
+  const std::set<std::string> answeredSet(answered.begin(), answered.end());
+  EXPECT_EQ(answeredSet.size(), answered.size()) << "an entry listed twice";
+  for (const std::string &name : ContractEntryNames()) EXPECT_TRUE(answeredSet.count(name)) << name;
   std::set<std::string> asked;
   for (double version : {2012.0, kDefaultHost}) {
     SCOPED_TRACE(version);

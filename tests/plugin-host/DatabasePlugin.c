@@ -102,7 +102,7 @@ __attribute__((visibility("default"))) void REALPluginMain(Resolver resolve) {
   void (*cls)(REALclassDefinition *) = (void (*)(REALclassDefinition *))resolve("PluginRegisterClass");
   void (*module)(REALmoduleDefinition *) = (void (*)(REALmoduleDefinition *))resolve("PluginRegisterModule");
   void (*control)(REALcontrol *) = (void (*)(REALcontrol *))resolve("PluginRegisterControl");
-  /* Not an entry of the stand-in host: the answer is null. */
+  /* A table registered without its record: a fault the host names. */
   void (*table)(void *) = (void (*)(void *))resolve("PluginRegisterDBTable");
   if (engine) engine(&gEngine);
   if (cursor) cursor(&gCursor);

@@ -151,6 +151,48 @@ typedef struct {
   size_t enumCount;
 } REALcontrol;
 
+/* The lists of classes, controls and modules; their record fields are
+   void * above, so that a plug-in points them at these. */
+typedef struct {
+  const char *name;
+  REALproc implementation;
+} REALeventInstance;
+
+typedef struct {
+  const char *declaration;
+  uint32_t mFlags;
+  size_t attributeCount;
+  REALattribute *attributes;
+} REALdelegate;
+
+typedef struct {
+  const char *name;
+  uint32_t mFlags;
+  const char **fields;
+  size_t numFields;
+  size_t attributeCount;
+  REALattribute *attributes;
+} REALstructure;
+
+typedef struct {
+  const char *name;
+  const char *type;
+  uint32_t mFlags;
+  const char **fields;
+  size_t numFields;
+  size_t attributeCount;
+  REALattribute *attributes;
+} REALenum;
+
+typedef struct {
+  uint32_t version;
+  const char *name;
+  REALmethodDefinition *methods;
+  size_t methodCount;
+  REALattribute *attributes;
+  size_t attributeCount;
+} REALinterfaceDefinition;
+
 /* Handlers of the database records, by their slot (the page types each). */
 typedef struct {
   uint32_t version;
@@ -214,6 +256,18 @@ ZKV_AT(REALcontrol, sharedProperties, 168);
 ZKV_AT(REALcontrol, sharedMethods, 184);
 ZKV_AT(REALcontrol, enumCount, 224);
 ZKV_SIZE(REALcontrol, 232);
+ZKV_SIZE(REALeventInstance, 16);
+ZKV_AT(REALdelegate, attributes, 24);
+ZKV_SIZE(REALdelegate, 32);
+ZKV_AT(REALstructure, fields, 16);
+ZKV_AT(REALstructure, attributes, 40);
+ZKV_SIZE(REALstructure, 48);
+ZKV_AT(REALenum, mFlags, 16);
+ZKV_AT(REALenum, attributes, 48);
+ZKV_SIZE(REALenum, 56);
+ZKV_AT(REALinterfaceDefinition, methods, 16);
+ZKV_AT(REALinterfaceDefinition, attributeCount, 40);
+ZKV_SIZE(REALinterfaceDefinition, 48);
 ZKV_AT(REALdbEngineDefinition, flags1, 5);
 ZKV_AT(REALdbEngineDefinition, handlers, 8);
 ZKV_SIZE(REALdbEngineDefinition, 216);

@@ -18,6 +18,7 @@ static double many(int64_t a, int64_t b, int64_t c, int64_t d, int64_t e, int64_
                    int64_t j, double x, float y, int8_t z) {
   return (double)(a + 2 * b + 3 * c + 4 * d + 5 * e + 6 * f + 7 * g + 8 * h + 9 * i + 10 * j + 11 * z) + x + y;
 }
+static int64_t wide(const void *s) { return s != NULL; }
 static REALobject make(void) { return gNewInstance ? gNewInstance("WidthsZKV") : NULL; }
 static int64_t levelGet(void) { return gLevel; }
 static void levelSet(int64_t value) { gLevel = value; }
@@ -32,6 +33,7 @@ static REALmethodDefinition gGlobals[] = {
      "h as Integer, i as Integer, j as Integer, x as Double, y as Single, z as Int8) as Double",
      REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)make, NULL, "WidthsNewZKV() as WidthsZKV", REAL_CONSOLE_SAFE, 0, NULL},
+    {(REALproc)wide, NULL, "WidthsWideZKV(s as WString) as Integer", REAL_CONSOLE_SAFE, 0, NULL},
 };
 
 static REALproperty gProperties[] = {
@@ -40,6 +42,9 @@ static REALproperty gProperties[] = {
 };
 static REALproperty gShared[] = {
     {NULL, "Level", "Integer", REAL_CONSOLE_SAFE, (REALproc)levelGet, (REALproc)levelSet, 0, NULL, 0, NULL, 0, NULL},
+    /* A shared property has no instance data: the standard accessor is unusable. */
+    {NULL, "Stored", "Integer", REAL_CONSOLE_SAFE, REAL_STANDARD_ACCESSOR, REAL_STANDARD_ACCESSOR, 0, NULL, 0, NULL, 0,
+     NULL},
 };
 static REALclassDefinition gClass = {
     .version = 13,
@@ -49,7 +54,7 @@ static REALclassDefinition gClass = {
     .propertyCount = 2,
     .mFlags = REAL_CONSOLE_SAFE,
     .sharedProperties = gShared,
-    .sharedPropertyCount = 1,
+    .sharedPropertyCount = 2,
 };
 
 __attribute__((visibility("default"))) void REALPluginMain(Resolver resolve) {

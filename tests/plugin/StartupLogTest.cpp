@@ -1,6 +1,7 @@
 // A normal start-up of the library logs nothing at any host version: its own
 // definitions have no faults. Restarting in another host begins afresh.
 #include "PluginLibraryTest.h"
+#include "REALhostVersions.h"
 
 namespace zkv_test {
 namespace {
@@ -14,6 +15,27 @@ TEST_F(StartupLogTest, EveryHostVersionStartsWithoutALogLineOrAViolation) {
       EXPECT_THAT(StartLibraryOn(version), testing::IsEmpty());
       EXPECT_THAT(host.violations(), testing::IsEmpty());
       EXPECT_GE(host.registrations().size(), 9u);
+    }
+  }
+}
+
+// The library's own rules, which the host records and does not judge: it
+// announces the record version its host version calls for, stamps every
+// record it registers with it, and its database wrappers pass on only the
+// versions they accept.
+TEST_F(StartupLogTest, TheLibraryAnnouncesTheNegotiatedVersionAndStampsEveryRecordWithIt) {
+  for (double version : kHostVersions) {
+    SCOPED_TRACE(version);
+    StartLibraryOn(version);
+    const int32_t negotiated = RecordVersionFor(version);
+    EXPECT_EQ(host.announcedRecordVersion(), negotiated);
+    EXPECT_THAT(host.notes(), testing::IsEmpty()) << "the negotiation is what this host version calls for";
+    for (const standin::Registration &r : host.registrations()) {
+      using What = standin::Registration::What;
+      if (r.what == What::Class || r.what == What::ClassExtension || r.what == What::Module ||
+          r.what == What::Interface || r.what == What::Control) {
+        EXPECT_EQ(r.versionReceived, negotiated) << r.name;
+      }
     }
   }
 }

@@ -1,0 +1,97 @@
+#include "EventRecorder.h"
+
+#include <cstring>
+
+// calls, general[8], floating[8], answer word, answer bits: written by the
+// handler below, read by plugin-host after plug-in code returned.
+extern "C" {
+__attribute__((visibility("hidden"))) uint64_t zkv_event_state[19];
+void zkv_event_handler();
+}
+
+#if defined(__x86_64__)
+asm(R"(
+  .text
+  .p2align 4
+  .globl zkv_event_handler
+  .hidden zkv_event_handler
+  .type zkv_event_handler, @function
+zkv_event_handler:
+  .cfi_startproc
+  leaq zkv_event_state(%rip), %r11
+  incq (%r11)
+  movq %rdi, 8(%r11)
+  movq %rsi, 16(%r11)
+  movq %rdx, 24(%r11)
+  movq %rcx, 32(%r11)
+  movq %r8, 40(%r11)
+  movq %r9, 48(%r11)
+  movsd %xmm0, 72(%r11)
+  movsd %xmm1, 80(%r11)
+  movsd %xmm2, 88(%r11)
+  movsd %xmm3, 96(%r11)
+  movsd %xmm4, 104(%r11)
+  movsd %xmm5, 112(%r11)
+  movsd %xmm6, 120(%r11)
+  movsd %xmm7, 128(%r11)
+  movq 136(%r11), %rax
+  movsd 144(%r11), %xmm0
+  ret
+  .cfi_endproc
+  .size zkv_event_handler, .-zkv_event_handler
+  .section .note.GNU-stack,"",@progbits
+  .text
+)");
+#elif defined(__aarch64__)
+asm(R"(
+  .text
+  .p2align 2
+  .globl zkv_event_handler
+  .hidden zkv_event_handler
+  .type zkv_event_handler, %function
+zkv_event_handler:
+  .cfi_startproc
+  adrp x9, zkv_event_state
+  add x9, x9, :lo12:zkv_event_state
+  ldr x10, [x9]
+  add x10, x10, #1
+  str x10, [x9]
+  stp x0, x1, [x9, #8]
+  stp x2, x3, [x9, #24]
+  stp x4, x5, [x9, #40]
+  stp x6, x7, [x9, #56]
+  stp d0, d1, [x9, #72]
+  stp d2, d3, [x9, #88]
+  stp d4, d5, [x9, #104]
+  stp d6, d7, [x9, #120]
+  ldr x0, [x9, #136]
+  ldr d0, [x9, #144]
+  ret
+  .cfi_endproc
+  .size zkv_event_handler, .-zkv_event_handler
+  .section .note.GNU-stack,"",%progbits
+  .text
+)");
+#else
+#error "plugin-host handles events on x86-64 and AArch64 only"
+#endif
+
+namespace plugin_host {
+
+void *eventRecorder() { return reinterpret_cast<void *>(&zkv_event_handler); }
+
+void answerEvents(uint64_t word, uint64_t realBits) {
+  zkv_event_state[17] = word;
+  zkv_event_state[18] = realBits;
+}
+
+RecordedEvent takeRecordedEvent() {
+  RecordedEvent r;
+  r.calls = zkv_event_state[0];
+  std::memcpy(r.general, &zkv_event_state[1], sizeof r.general);
+  std::memcpy(r.floating, &zkv_event_state[9], sizeof r.floating);
+  zkv_event_state[0] = 0;
+  return r;
+}
+
+}  // namespace plugin_host
