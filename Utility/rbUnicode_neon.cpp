@@ -1,6 +1,7 @@
 // The NEON decoder: NEON is part of every aarch64 processor, so the aarch64
 // build uses it without a check. Sixty-four bytes a step while the text is
-// ASCII, a character among ASCII decoded by itself, sixteen-byte blocks
+// ASCII (widened by interleaving stores), a character or a pair of them
+// among ASCII decoded by itself, sixteen-byte blocks
 // otherwise: blocks of ASCII and two-byte characters by a path of their
 // own, runs of longer characters among ASCII one by one, runs of
 // three-byte characters five at a time, any other block by the shuffle
@@ -79,6 +80,73 @@ inline void Widen4(uint8x16_t v, const Spread &s, wchar_t *o) {
   vst1q_u8(bytes + 32, vqtbl1q_u8(v, s.c2));
   vst1q_u8(bytes + 48, vqtbl1q_u8(v, s.c3));
 }
+
+// Sixty-four bytes a step while they are ASCII and p <= last: p and o
+// moved past them, and b the sixty-four bytes at p when p <= last.
+// Interleaving stores with zero registers (ST2, ST4) widen sixteen bytes an
+// instruction; one asm block, since GCC moves the register groups those
+// stores take through the stack or copies them each time. The loads go to
+// v<a> to v<d>, the test uses v<x> and v<y>.
+struct Block {
+  uint8x16_t q0, q1, q2, q3;
+};
+#define ZKV_LOAD_AND_TEST(a, b, c, d, x, y)            \
+  "ldp q" #a ", q" #b ", [%[p]]\n\t"                   \
+  "ldp q" #c ", q" #d ", [%[p], #32]\n\t"              \
+  "orr v" #x ".16b, v" #a ".16b, v" #b ".16b\n\t"      \
+  "orr v" #y ".16b, v" #c ".16b, v" #d ".16b\n\t"      \
+  "orr v" #x ".16b, v" #x ".16b, v" #y ".16b\n\t"      \
+  "cmlt v" #x ".16b, v" #x ".16b, #0\n\t"              \
+  "shrn v" #x ".8b, v" #x ".8h, #4\n\t"                \
+  "fmov %[t], d" #x "\n\t"
+// The run: nothing when p > last, nothing but the loads when the first
+// block is not ASCII (the zero registers made only for a run).
+#define ZKV_ASCII_RUN(load, zeros, stores) \
+  "cmp %[p], %[last]\n\t"                  \
+  "b.hi 3f\n\t" load                       \
+  "cbnz %[t], 3f\n\t" zeros                \
+  "1:\n\t" stores                          \
+  "add %[p], %[p], #64\n\t"                \
+  "cmp %[p], %[last]\n\t"                  \
+  "b.hi 3f\n\t" load                       \
+  "cbz %[t], 1b\n"                         \
+  "3:"
+inline void AsciiRun(const unsigned char *&p, const unsigned char *last, uint16_t *&o, Block &b) {
+  register uint8x16_t q0 asm("v16"), q1 asm("v18"), q2 asm("v20"), q3 asm("v22");
+  uint64_t t;
+  asm(ZKV_ASCII_RUN(ZKV_LOAD_AND_TEST(16, 18, 20, 22, 24, 25),
+                    "movi v17.16b, #0\n\t"
+                    "movi v19.16b, #0\n\t"
+                    "movi v21.16b, #0\n\t"
+                    "movi v23.16b, #0\n\t",
+                    "st2 {v16.16b, v17.16b}, [%[o]], #32\n\t"
+                    "st2 {v18.16b, v19.16b}, [%[o]], #32\n\t"
+                    "st2 {v20.16b, v21.16b}, [%[o]], #32\n\t"
+                    "st2 {v22.16b, v23.16b}, [%[o]], #32\n\t")
+      : [p] "+r"(p), [o] "+r"(o), [t] "=&r"(t), "=&w"(q0), "=&w"(q1), "=&w"(q2), "=&w"(q3)
+      : [last] "r"(last)
+      : "v17", "v19", "v21", "v23", "v24", "v25", "cc", "memory");
+  b = {q0, q1, q2, q3};
+}
+// To UTF-32 each vector is copied to v24 ahead of the zero v25 to v27.
+#define ZKV_WIDEN32(v) \
+  "mov v24.16b, v" #v ".16b\n\t" "st4 {v24.16b, v25.16b, v26.16b, v27.16b}, [%[o]], #64\n\t"
+inline void AsciiRun(const unsigned char *&p, const unsigned char *last, wchar_t *&o, Block &b) {
+  register uint8x16_t q0 asm("v16"), q1 asm("v17"), q2 asm("v18"), q3 asm("v19");
+  uint64_t t;
+  asm(ZKV_ASCII_RUN(ZKV_LOAD_AND_TEST(16, 17, 18, 19, 20, 21),
+                    "movi v25.16b, #0\n\t"
+                    "movi v26.16b, #0\n\t"
+                    "movi v27.16b, #0\n\t",
+                    ZKV_WIDEN32(16) ZKV_WIDEN32(17) ZKV_WIDEN32(18) ZKV_WIDEN32(19))
+      : [p] "+r"(p), [o] "+r"(o), [t] "=&r"(t), "=&w"(q0), "=&w"(q1), "=&w"(q2), "=&w"(q3)
+      : [last] "r"(last)
+      : "v20", "v21", "v24", "v25", "v26", "v27", "cc", "memory");
+  b = {q0, q1, q2, q3};
+}
+#undef ZKV_WIDEN32
+#undef ZKV_ASCII_RUN
+#undef ZKV_LOAD_AND_TEST
 
 // --- Blocks of ASCII and two-byte characters (Cyrillic, Arabic, accented
 // Latin): validated, decoded and compacted without the windows at s + 2
@@ -233,19 +301,10 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
     // Sixty-four bytes, and the nineteen a block after them may read.
     const unsigned char *const last = s + (n - (64 + 19)), *const end = s + n;
     while (p <= last) {
-      // Four loads, not one of four registers: GCC moves such a group
-      // through the stack.
-      const uint8x16_t q0 = vld1q_u8(p), q1 = vld1q_u8(p + 16), q2 = vld1q_u8(p + 32), q3 = vld1q_u8(p + 48);
-      const uint8x16_t any = vorrq_u8(vorrq_u8(q0, q1), vorrq_u8(q2, q3));
-      if (!NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(any)))) {
-        Widen4(q0, spread, o);
-        Widen4(q1, spread, o + 16);
-        Widen4(q2, spread, o + 32);
-        Widen4(q3, spread, o + 48);
-        p += 64;
-        o += 64;
-        continue;
-      }
+      Block block;
+      AsciiRun(p, last, o, block);
+      if (p > last) break;
+      const uint8x16_t q0 = block.q0, q1 = block.q1, q2 = block.q2, q3 = block.q3;
       // The ASCII before the first other byte, widened from the loaded
       // vectors. Characters with ASCII after them (English, French) are
       // decoded one by one; a character with another after it (Cyrillic,
@@ -276,22 +335,34 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
       p += at;
       o += at;
       // Characters one by one while each has ASCII after it, the ASCII
-      // between them widened sixteen bytes at a time.
+      // between them widened sixteen bytes at a time; a pair is decoded
+      // alone too (French elisions, emoji with a selector), three in a row
+      // go to the blocks below.
       bool steps = false;
       for (;;) {
         uint32_t word;
         memcpy(&word, p, sizeof word);
-        const unsigned lead = word & 0xFF;
-        const uint32_t length = 2 + (lead >= 0xE0) + (lead >= 0xF0);  // as SequenceUnits counts
-        if (p[length] >= 0x80) {
-          steps = true;
-          break;
-        }
-        if (!rbunicode::sequence::SequenceUnits(word, o)) {
+        const uint32_t length = rbunicode::sequence::SequenceUnits(word, o);
+        if (!length) {
           bad = true;  // ill-formed, or a bad lead
           break;
         }
         p += length;
+        if (p[0] >= 0x80) {
+          // A second character right after: decoded too, and a third
+          // starts the blocks.
+          memcpy(&word, p, sizeof word);
+          const uint32_t second = rbunicode::sequence::SequenceUnits(word, o);
+          if (!second) {
+            bad = true;
+            break;
+          }
+          p += second;
+          if (p[0] >= 0x80) {
+            steps = true;
+            break;
+          }
+        }
         if (p > last) break;
         const uint8x16_t v = vld1q_u8(p);
         const uint64_t next = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(v)));
