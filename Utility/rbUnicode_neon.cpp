@@ -81,15 +81,16 @@ inline void Widen4(uint8x16_t v, const Spread &s, wchar_t *o) {
   vst1q_u8(bytes + 48, vqtbl1q_u8(v, s.c3));
 }
 
-// Sixty-four bytes a step while they are ASCII and p <= last: p and o
-// moved past them, and b the sixty-four bytes at p when p <= last.
-// Interleaving stores with zero registers (ST2, ST4) widen sixteen bytes an
-// instruction; one asm block, since GCC moves the register groups those
-// stores take through the stack or copies them each time. The loads go to
-// v<a> to v<d>, the test uses v<x> and v<y>.
-struct Block {
-  uint8x16_t q0, q1, q2, q3;
-};
+// Sixty-four bytes a step while they are ASCII and p <= last, then, in a
+// block that is not, sixteen bytes a step up to the vector that holds the
+// first other byte: p and o moved past the bytes widened, and the answer
+// that vector's nibble mask (NibbleMask), or 0 when p passed last. The
+// vector holding the other byte is widened whole too: the units after its
+// ASCII prefix are written over later. Interleaving stores with zero
+// registers (ST2, ST4) widen sixteen bytes an instruction; one asm block,
+// since GCC moves the register groups those stores take through the stack
+// (or copies them each time) when written with vst2q_u8 and vst4q_u8.
+// Loads go to v<a> to v<d>, the tests use v<x> and v<y>.
 #define ZKV_LOAD_AND_TEST(a, b, c, d, x, y)            \
   "ldp q" #a ", q" #b ", [%[p]]\n\t"                   \
   "ldp q" #c ", q" #d ", [%[p], #32]\n\t"              \
@@ -99,20 +100,33 @@ struct Block {
   "cmlt v" #x ".16b, v" #x ".16b, #0\n\t"              \
   "shrn v" #x ".8b, v" #x ".8h, #4\n\t"                \
   "fmov %[t], d" #x "\n\t"
-// The run: nothing when p > last, nothing but the loads when the first
-// block is not ASCII (the zero registers made only for a run).
-#define ZKV_ASCII_RUN(load, zeros, stores) \
-  "cmp %[p], %[last]\n\t"                  \
-  "b.hi 3f\n\t" load                       \
-  "cbnz %[t], 3f\n\t" zeros                \
-  "1:\n\t" stores                          \
-  "add %[p], %[p], #64\n\t"                \
-  "cmp %[p], %[last]\n\t"                  \
-  "b.hi 3f\n\t" load                       \
-  "cbz %[t], 1b\n"                         \
-  "3:"
-inline void AsciiRun(const unsigned char *&p, const unsigned char *last, uint16_t *&o, Block &b) {
-  register uint8x16_t q0 asm("v16"), q1 asm("v18"), q2 asm("v20"), q3 asm("v22");
+#define ZKV_VECTOR_TEST(v, x)               \
+  "cmlt v" #x ".16b, v" #v ".16b, #0\n\t"   \
+  "shrn v" #x ".8b, v" #x ".8h, #4\n\t"     \
+  "fmov %[t], d" #x "\n\t"
+// stores widens the four vectors and moves o past them; widen(k) widens
+// vector k (0 to 3) at o without moving o; step moves p and o sixteen
+// bytes on.
+#define ZKV_ASCII_RUN(load, zeros, stores, widen0, widen1, widen2, widen3, test0, test1, test2, test3, step) \
+  "cmp %[p], %[last]\n\t"                                                                            \
+  "b.hi 8f\n\t" load                                                                                 \
+  "cbz %[t], 2f\n\t" zeros                                                                           \
+  "b 4f\n"                                                                                           \
+  "2:\n\t" zeros                                                                                     \
+  "1:\n\t" stores                                                                                     \
+  "add %[p], %[p], #64\n\t"                                                                           \
+  "cmp %[p], %[last]\n\t"                                                                            \
+  "b.hi 8f\n\t" load                                                                                 \
+  "cbz %[t], 1b\n"                                                                                   \
+  "4:\n\t" test0 widen0                                                                              \
+  "cbnz %[t], 9f\n\t" step test1 widen1                                                              \
+  "cbnz %[t], 9f\n\t" step test2 widen2                                                              \
+  "cbnz %[t], 9f\n\t" step test3 widen3                                                              \
+  "b 9f\n"                                                                                           \
+  "8:\n\t"                                                                                           \
+  "mov %[t], #0\n"                                                                                   \
+  "9:"
+inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, uint16_t *&o) {
   uint64_t t;
   asm(ZKV_ASCII_RUN(ZKV_LOAD_AND_TEST(16, 18, 20, 22, 24, 25),
                     "movi v17.16b, #0\n\t"
@@ -122,30 +136,40 @@ inline void AsciiRun(const unsigned char *&p, const unsigned char *last, uint16_
                     "st2 {v16.16b, v17.16b}, [%[o]], #32\n\t"
                     "st2 {v18.16b, v19.16b}, [%[o]], #32\n\t"
                     "st2 {v20.16b, v21.16b}, [%[o]], #32\n\t"
-                    "st2 {v22.16b, v23.16b}, [%[o]], #32\n\t")
-      : [p] "+r"(p), [o] "+r"(o), [t] "=&r"(t), "=&w"(q0), "=&w"(q1), "=&w"(q2), "=&w"(q3)
+                    "st2 {v22.16b, v23.16b}, [%[o]], #32\n\t",
+                    "st2 {v16.16b, v17.16b}, [%[o]]\n\t", "st2 {v18.16b, v19.16b}, [%[o]]\n\t",
+                    "st2 {v20.16b, v21.16b}, [%[o]]\n\t", "st2 {v22.16b, v23.16b}, [%[o]]\n\t",
+                    ZKV_VECTOR_TEST(16, 24), ZKV_VECTOR_TEST(18, 24), ZKV_VECTOR_TEST(20, 24), ZKV_VECTOR_TEST(22, 24),
+                    "add %[p], %[p], #16\n\t"
+                    "add %[o], %[o], #32\n\t")
+      : [p] "+r"(p), [o] "+r"(o), [t] "=&r"(t)
       : [last] "r"(last)
-      : "v17", "v19", "v21", "v23", "v24", "v25", "cc", "memory");
-  b = {q0, q1, q2, q3};
+      : "v16", "v17", "v18", "v19", "v20", "v21", "v22", "v23", "v24", "v25", "cc", "memory");
+  return t;
 }
 // To UTF-32 each vector is copied to v24 ahead of the zero v25 to v27.
-#define ZKV_WIDEN32(v) \
-  "mov v24.16b, v" #v ".16b\n\t" "st4 {v24.16b, v25.16b, v26.16b, v27.16b}, [%[o]], #64\n\t"
-inline void AsciiRun(const unsigned char *&p, const unsigned char *last, wchar_t *&o, Block &b) {
-  register uint8x16_t q0 asm("v16"), q1 asm("v17"), q2 asm("v18"), q3 asm("v19");
+#define ZKV_WIDEN32(v) "mov v24.16b, v" #v ".16b\n\tst4 {v24.16b, v25.16b, v26.16b, v27.16b}, [%[o]]\n\t"
+#define ZKV_WIDEN32_ON(v) "mov v24.16b, v" #v ".16b\n\tst4 {v24.16b, v25.16b, v26.16b, v27.16b}, [%[o]], #64\n\t"
+inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, wchar_t *&o) {
   uint64_t t;
   asm(ZKV_ASCII_RUN(ZKV_LOAD_AND_TEST(16, 17, 18, 19, 20, 21),
                     "movi v25.16b, #0\n\t"
                     "movi v26.16b, #0\n\t"
                     "movi v27.16b, #0\n\t",
-                    ZKV_WIDEN32(16) ZKV_WIDEN32(17) ZKV_WIDEN32(18) ZKV_WIDEN32(19))
-      : [p] "+r"(p), [o] "+r"(o), [t] "=&r"(t), "=&w"(q0), "=&w"(q1), "=&w"(q2), "=&w"(q3)
+                    ZKV_WIDEN32_ON(16) ZKV_WIDEN32_ON(17) ZKV_WIDEN32_ON(18) ZKV_WIDEN32_ON(19),
+                    ZKV_WIDEN32(16), ZKV_WIDEN32(17), ZKV_WIDEN32(18), ZKV_WIDEN32(19),
+                    ZKV_VECTOR_TEST(16, 20), ZKV_VECTOR_TEST(17, 20), ZKV_VECTOR_TEST(18, 20), ZKV_VECTOR_TEST(19, 20),
+                    "add %[p], %[p], #16\n\t"
+                    "add %[o], %[o], #64\n\t")
+      : [p] "+r"(p), [o] "+r"(o), [t] "=&r"(t)
       : [last] "r"(last)
-      : "v20", "v21", "v24", "v25", "v26", "v27", "cc", "memory");
-  b = {q0, q1, q2, q3};
+      : "v16", "v17", "v18", "v19", "v20", "v21", "v24", "v25", "v26", "v27", "cc", "memory");
+  return t;
 }
+#undef ZKV_WIDEN32_ON
 #undef ZKV_WIDEN32
 #undef ZKV_ASCII_RUN
+#undef ZKV_VECTOR_TEST
 #undef ZKV_LOAD_AND_TEST
 
 // --- Blocks of ASCII and two-byte characters (Cyrillic, Arabic, accented
@@ -301,37 +325,12 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
     // Sixty-four bytes, and the nineteen a block after them may read.
     const unsigned char *const last = s + (n - (64 + 19)), *const end = s + n;
     while (p <= last) {
-      Block block;
-      AsciiRun(p, last, o, block);
-      if (p > last) break;
-      const uint8x16_t q0 = block.q0, q1 = block.q1, q2 = block.q2, q3 = block.q3;
-      // The ASCII before the first other byte, widened from the loaded
-      // vectors. Characters with ASCII after them (English, French) are
-      // decoded one by one; a character with another after it (Cyrillic,
-      // CJK, emoji groups) starts blocks of sixteen until ASCII is back.
-      uint8x16_t first = q0;
-      uint32_t base = 0;
-      uint64_t high = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q0)));
-      if (!high) {
-        Widen4(q0, spread, o);
-        first = q1;
-        base = 16;
-        high = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q1)));
-        if (!high) {
-          Widen4(q1, spread, o + 16);
-          first = q2;
-          base = 32;
-          high = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q2)));
-          if (!high) {
-            Widen4(q2, spread, o + 32);
-            first = q3;
-            base = 48;
-            high = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q3)));
-          }
-        }
-      }
-      Widen4(first, spread, o + base);
-      const uint32_t at = base + static_cast<uint32_t>(__builtin_ctzll(high)) / 4;
+      // Characters with ASCII after them (English, French) are decoded
+      // one by one; a character with others after it (Cyrillic, CJK,
+      // emoji groups) starts blocks of sixteen until ASCII is back.
+      const uint64_t high = AsciiRun(p, last, o);
+      if (!high) break;
+      const uint32_t at = static_cast<uint32_t>(__builtin_ctzll(high)) / 4;
       p += at;
       o += at;
       // Characters one by one while each has ASCII after it, the ASCII
