@@ -81,7 +81,7 @@ inline void Widen4(uint8x16_t v, const Spread &s, wchar_t *o) {
   vst1q_u8(bytes + 48, vqtbl1q_u8(v, s.c3));
 }
 
-// Sixty-four bytes a step while they are ASCII and p <= last, then, in a
+// From p <= last: sixty-four bytes a step while they are ASCII and p <= last, then, in a
 // block that is not, sixteen bytes a step up to the vector that holds the
 // first other byte: p and o moved past the bytes widened, and the answer
 // that vector's nibble mask (NibbleMask), or 0 when p passed last. The
@@ -108,8 +108,7 @@ inline void Widen4(uint8x16_t v, const Spread &s, wchar_t *o) {
 // vector k (0 to 3) at o without moving o; step moves p and o sixteen
 // bytes on.
 #define ZKV_ASCII_RUN(load, zeros, stores, widen0, widen1, widen2, widen3, test0, test1, test2, test3, step) \
-  "cmp %[p], %[last]\n\t"                                                                            \
-  "b.hi 8f\n\t" load                                                                                 \
+  load                                                                                               \
   "cbz %[t], 2f\n\t" zeros                                                                           \
   "b 4f\n"                                                                                           \
   "2:\n\t" zeros                                                                                     \
@@ -126,7 +125,8 @@ inline void Widen4(uint8x16_t v, const Spread &s, wchar_t *o) {
   "8:\n\t"                                                                                           \
   "mov %[t], #0\n"                                                                                   \
   "9:"
-inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, uint16_t *&o) {
+inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, uint16_t *&o, uint8x16_t &zero) {
+  register uint8x16_t z asm("v17");
   uint64_t t;
   asm(ZKV_ASCII_RUN(ZKV_LOAD_AND_TEST(16, 18, 20, 22, 24, 25),
                     "movi v17.16b, #0\n\t"
@@ -142,15 +142,16 @@ inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, uin
                     ZKV_VECTOR_TEST(16, 24), ZKV_VECTOR_TEST(18, 24), ZKV_VECTOR_TEST(20, 24), ZKV_VECTOR_TEST(22, 24),
                     "add %[p], %[p], #16\n\t"
                     "add %[o], %[o], #32\n\t")
-      : [p] "+r"(p), [o] "+r"(o), [t] "=&r"(t)
+      : [p] "+r"(p), [o] "+r"(o), [t] "=&r"(t), "=&w"(z)
       : [last] "r"(last)
-      : "v16", "v17", "v18", "v19", "v20", "v21", "v22", "v23", "v24", "v25", "cc", "memory");
+      : "v16", "v18", "v19", "v20", "v21", "v22", "v23", "v24", "v25", "cc", "memory");
+  zero = z;
   return t;
 }
 // To UTF-32 each vector is copied to v24 ahead of the zero v25 to v27.
 #define ZKV_WIDEN32(v) "mov v24.16b, v" #v ".16b\n\tst4 {v24.16b, v25.16b, v26.16b, v27.16b}, [%[o]]\n\t"
 #define ZKV_WIDEN32_ON(v) "mov v24.16b, v" #v ".16b\n\tst4 {v24.16b, v25.16b, v26.16b, v27.16b}, [%[o]], #64\n\t"
-inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, wchar_t *&o) {
+inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, wchar_t *&o, uint8x16_t &) {
   uint64_t t;
   asm(ZKV_ASCII_RUN(ZKV_LOAD_AND_TEST(16, 17, 18, 19, 20, 21),
                     "movi v25.16b, #0\n\t"
@@ -171,6 +172,15 @@ inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, wch
 #undef ZKV_ASCII_RUN
 #undef ZKV_VECTOR_TEST
 #undef ZKV_LOAD_AND_TEST
+
+// Sixteen bytes widened after a character, with the zero register the
+// ASCII run left in v17 (UTF-16).
+inline void WidenAfter(uint8x16_t v, uint8x16_t zero, const Spread &, uint16_t *o) {
+  register uint8x16_t d asm("v16") = v;
+  register uint8x16_t z asm("v17") = zero;
+  asm("st2 {v16.16b, v17.16b}, [%[o]]" : "=m"(*reinterpret_cast<uint8_t(*)[32]>(o)) : "w"(d), "w"(z), [o] "r"(o));
+}
+inline void WidenAfter(uint8x16_t v, uint8x16_t, const Spread &spread, wchar_t *o) { Widen4(v, spread, o); }
 
 // --- Blocks of ASCII and two-byte characters (Cyrillic, Arabic, accented
 // Latin): validated, decoded and compacted without the windows at s + 2
@@ -328,7 +338,8 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
       // Characters with ASCII after them (English, French) are decoded
       // one by one; a character with others after it (Cyrillic, CJK,
       // emoji groups) starts blocks of sixteen until ASCII is back.
-      const uint64_t high = AsciiRun(p, last, o);
+      uint8x16_t zero;
+      const uint64_t high = AsciiRun(p, last, o, zero);
       if (!high) break;
       const uint32_t at = static_cast<uint32_t>(__builtin_ctzll(high)) / 4;
       p += at;
@@ -365,7 +376,7 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
         if (p > last) break;
         const uint8x16_t v = vld1q_u8(p);
         const uint64_t next = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(v)));
-        Widen4(v, spread, o);
+        WidenAfter(v, zero, spread, o);
         if (!next) {
           p += 16;
           o += 16;
