@@ -125,7 +125,11 @@ inline void Widen4(uint8x16_t v, const Spread &s, wchar_t *o) {
   "8:\n\t"                                                                                           \
   "mov %[t], #0\n"                                                                                   \
   "9:"
-inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, uint16_t *&o, uint8x16_t &zero) {
+// The zero registers an ASCII run leaves (one to UTF-16, three to UTF-32).
+struct Zeros {
+  uint8x16_t a, b, c;
+};
+inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, uint16_t *&o, Zeros &zero) {
   register uint8x16_t z asm("v17");
   uint64_t t;
   asm(ZKV_ASCII_RUN(ZKV_LOAD_AND_TEST(16, 18, 20, 22, 24, 25),
@@ -145,13 +149,14 @@ inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, uin
       : [p] "+r"(p), [o] "+r"(o), [t] "=&r"(t), "=&w"(z)
       : [last] "r"(last)
       : "v16", "v18", "v19", "v20", "v21", "v22", "v23", "v24", "v25", "cc", "memory");
-  zero = z;
+  zero.a = z;
   return t;
 }
 // To UTF-32 each vector is copied to v24 ahead of the zero v25 to v27.
 #define ZKV_WIDEN32(v) "mov v24.16b, v" #v ".16b\n\tst4 {v24.16b, v25.16b, v26.16b, v27.16b}, [%[o]]\n\t"
 #define ZKV_WIDEN32_ON(v) "mov v24.16b, v" #v ".16b\n\tst4 {v24.16b, v25.16b, v26.16b, v27.16b}, [%[o]], #64\n\t"
-inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, wchar_t *&o, uint8x16_t &) {
+inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, wchar_t *&o, Zeros &zero) {
+  register uint8x16_t z1 asm("v25"), z2 asm("v26"), z3 asm("v27");
   uint64_t t;
   asm(ZKV_ASCII_RUN(ZKV_LOAD_AND_TEST(16, 17, 18, 19, 20, 21),
                     "movi v25.16b, #0\n\t"
@@ -162,9 +167,10 @@ inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, wch
                     ZKV_VECTOR_TEST(16, 20), ZKV_VECTOR_TEST(17, 20), ZKV_VECTOR_TEST(18, 20), ZKV_VECTOR_TEST(19, 20),
                     "add %[p], %[p], #16\n\t"
                     "add %[o], %[o], #64\n\t")
-      : [p] "+r"(p), [o] "+r"(o), [t] "=&r"(t)
+      : [p] "+r"(p), [o] "+r"(o), [t] "=&r"(t), "=&w"(z1), "=&w"(z2), "=&w"(z3)
       : [last] "r"(last)
-      : "v16", "v17", "v18", "v19", "v20", "v21", "v24", "v25", "v26", "v27", "cc", "memory");
+      : "v16", "v17", "v18", "v19", "v20", "v21", "v24", "cc", "memory");
+  zero = {z1, z2, z3};
   return t;
 }
 #undef ZKV_WIDEN32_ON
@@ -173,14 +179,20 @@ inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, wch
 #undef ZKV_VECTOR_TEST
 #undef ZKV_LOAD_AND_TEST
 
-// Sixteen bytes widened after a character, with the zero register the
-// ASCII run left in v17 (UTF-16).
-inline void WidenAfter(uint8x16_t v, uint8x16_t zero, const Spread &, uint16_t *o) {
+// Sixteen bytes widened after a character, with the zero registers the
+// ASCII run left.
+inline void WidenAfter(uint8x16_t v, const Zeros &zero, uint16_t *o) {
   register uint8x16_t d asm("v16") = v;
-  register uint8x16_t z asm("v17") = zero;
+  register uint8x16_t z asm("v17") = zero.a;
   asm("st2 {v16.16b, v17.16b}, [%[o]]" : "=m"(*reinterpret_cast<uint8_t(*)[32]>(o)) : "w"(d), "w"(z), [o] "r"(o));
 }
-inline void WidenAfter(uint8x16_t v, uint8x16_t, const Spread &spread, wchar_t *o) { Widen4(v, spread, o); }
+inline void WidenAfter(uint8x16_t v, const Zeros &zero, wchar_t *o) {
+  register uint8x16_t d asm("v24") = v;
+  register uint8x16_t z1 asm("v25") = zero.a, z2 asm("v26") = zero.b, z3 asm("v27") = zero.c;
+  asm("st4 {v24.16b, v25.16b, v26.16b, v27.16b}, [%[o]]"
+      : "=m"(*reinterpret_cast<uint8_t(*)[64]>(o))
+      : "w"(d), "w"(z1), "w"(z2), "w"(z3), [o] "r"(o));
+}
 
 // --- Blocks of ASCII and two-byte characters (Cyrillic, Arabic, accented
 // Latin): validated, decoded and compacted without the windows at s + 2
@@ -338,7 +350,7 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
       // Characters with ASCII after them (English, French) are decoded
       // one by one; a character with others after it (Cyrillic, CJK,
       // emoji groups) starts blocks of sixteen until ASCII is back.
-      uint8x16_t zero;
+      Zeros zero;
       const uint64_t high = AsciiRun(p, last, o, zero);
       if (!high) break;
       const uint32_t at = static_cast<uint32_t>(__builtin_ctzll(high)) / 4;
@@ -376,7 +388,7 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
         if (p > last) break;
         const uint8x16_t v = vld1q_u8(p);
         const uint64_t next = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(v)));
-        WidenAfter(v, zero, spread, o);
+        WidenAfter(v, zero, o);
         if (!next) {
           p += 16;
           o += 16;
