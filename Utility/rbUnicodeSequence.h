@@ -91,8 +91,9 @@ inline uint32_t SequenceUnits(uint32_t word, uint16_t *&o) {
   if (lead < 0xF0) {
     const uint32_t c = ((word & 0x0F) << 12) | ((word >> 2) & 0xFC0) | ((word >> 16) & 0x3F);
     if ((word & 0xC0C0F0) != 0x8080E0 || c < 0x800 || c - 0xD800 < 0x800) return 0;
-    *o = static_cast<uint16_t>(c);
-    o += !(c == kByteOrderMark || c == kSwappedMark16);
+    *o++ = static_cast<uint16_t>(c);
+    // Both marks are at U+FEFF and above: one compare on the common path.
+    if (__builtin_expect(c >= kByteOrderMark, 0)) o -= c == kByteOrderMark || c == kSwappedMark16;
     return 3;
   }
   const uint32_t c = ((word & 0x07) << 18) | ((word & 0x3F00) << 4) | ((word >> 10) & 0xFC0) | ((word >> 24) & 0x3F);
@@ -112,8 +113,8 @@ inline uint32_t SequenceUnits(uint32_t word, wchar_t *&o) {
   if (lead < 0xF0) {
     const uint32_t c = ((word & 0x0F) << 12) | ((word >> 2) & 0xFC0) | ((word >> 16) & 0x3F);
     if ((word & 0xC0C0F0) != 0x8080E0 || c < 0x800 || c - 0xD800 < 0x800) return 0;
-    *o = static_cast<wchar_t>(c);
-    o += !(c == kByteOrderMark || c == kSwappedMark16);
+    *o++ = static_cast<wchar_t>(c);
+    if (__builtin_expect(c >= kByteOrderMark, 0)) o -= c == kByteOrderMark || c == kSwappedMark16;
     return 3;
   }
   const uint32_t c = ((word & 0x07) << 18) | ((word & 0x3F00) << 4) | ((word >> 10) & 0xFC0) | ((word >> 24) & 0x3F);

@@ -1,6 +1,7 @@
 // The NEON decoder: NEON is part of every aarch64 processor, so the aarch64
 // build uses it without a check. Sixty-four bytes a step while the text is
-// ASCII, a character among ASCII decoded by itself, sixteen-byte blocks
+// ASCII (widened by interleaving stores), a character or a pair of them
+// among ASCII decoded by itself, sixteen-byte blocks
 // otherwise: blocks of ASCII and two-byte characters by a path of their
 // own, runs of longer characters among ASCII one by one, runs of
 // three-byte characters five at a time, any other block by the shuffle
@@ -78,6 +79,119 @@ inline void Widen4(uint8x16_t v, const Spread &s, wchar_t *o) {
   vst1q_u8(bytes + 16, vqtbl1q_u8(v, s.c1));
   vst1q_u8(bytes + 32, vqtbl1q_u8(v, s.c2));
   vst1q_u8(bytes + 48, vqtbl1q_u8(v, s.c3));
+}
+
+// From p <= last: sixty-four bytes a step while they are ASCII and p <= last, then, in a
+// block that is not, sixteen bytes a step up to the vector that holds the
+// first other byte: p and o moved past the bytes widened, and the answer
+// that vector's nibble mask (NibbleMask), or 0 when p passed last. The
+// vector holding the other byte is widened whole too: the units after its
+// ASCII prefix are written over later. Interleaving stores with zero
+// registers (ST2, ST4) widen sixteen bytes an instruction; one asm block,
+// since GCC moves the register groups those stores take through the stack
+// (or copies them each time) when written with vst2q_u8 and vst4q_u8.
+// Loads go to v<a> to v<d>, the tests use v<x> and v<y>.
+#define ZKV_LOAD_AND_TEST(a, b, c, d, x, y)            \
+  "ldp q" #a ", q" #b ", [%[p]]\n\t"                   \
+  "ldp q" #c ", q" #d ", [%[p], #32]\n\t"              \
+  "orr v" #x ".16b, v" #a ".16b, v" #b ".16b\n\t"      \
+  "orr v" #y ".16b, v" #c ".16b, v" #d ".16b\n\t"      \
+  "orr v" #x ".16b, v" #x ".16b, v" #y ".16b\n\t"      \
+  "cmlt v" #x ".16b, v" #x ".16b, #0\n\t"              \
+  "shrn v" #x ".8b, v" #x ".8h, #4\n\t"                \
+  "fmov %[t], d" #x "\n\t"
+#define ZKV_VECTOR_TEST(v, x)               \
+  "cmlt v" #x ".16b, v" #v ".16b, #0\n\t"   \
+  "shrn v" #x ".8b, v" #x ".8h, #4\n\t"     \
+  "fmov %[t], d" #x "\n\t"
+// stores widens the four vectors and moves o past them; widen(k) widens
+// vector k (0 to 3) at o without moving o; step moves p and o sixteen
+// bytes on.
+#define ZKV_ASCII_RUN(load, zeros, stores, widen0, widen1, widen2, widen3, test0, test1, test2, test3, step) \
+  load                                                                                               \
+  "cbz %[t], 2f\n\t" zeros                                                                           \
+  "b 4f\n"                                                                                           \
+  "2:\n\t" zeros                                                                                     \
+  "1:\n\t" stores                                                                                     \
+  "add %[p], %[p], #64\n\t"                                                                           \
+  "cmp %[p], %[last]\n\t"                                                                            \
+  "b.hi 8f\n\t" load                                                                                 \
+  "cbz %[t], 1b\n"                                                                                   \
+  "4:\n\t" test0 widen0                                                                              \
+  "cbnz %[t], 9f\n\t" step test1 widen1                                                              \
+  "cbnz %[t], 9f\n\t" step test2 widen2                                                              \
+  "cbnz %[t], 9f\n\t" step test3 widen3                                                              \
+  "b 9f\n"                                                                                           \
+  "8:\n\t"                                                                                           \
+  "mov %[t], #0\n"                                                                                   \
+  "9:"
+// The zero registers an ASCII run leaves (one to UTF-16, three to UTF-32).
+struct Zeros {
+  uint8x16_t a, b, c;
+};
+inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, uint16_t *&o, Zeros &zero) {
+  register uint8x16_t z asm("v17");
+  uint64_t t;
+  asm(ZKV_ASCII_RUN(ZKV_LOAD_AND_TEST(16, 18, 20, 22, 24, 25),
+                    "movi v17.16b, #0\n\t"
+                    "movi v19.16b, #0\n\t"
+                    "movi v21.16b, #0\n\t"
+                    "movi v23.16b, #0\n\t",
+                    "st2 {v16.16b, v17.16b}, [%[o]], #32\n\t"
+                    "st2 {v18.16b, v19.16b}, [%[o]], #32\n\t"
+                    "st2 {v20.16b, v21.16b}, [%[o]], #32\n\t"
+                    "st2 {v22.16b, v23.16b}, [%[o]], #32\n\t",
+                    "st2 {v16.16b, v17.16b}, [%[o]]\n\t", "st2 {v18.16b, v19.16b}, [%[o]]\n\t",
+                    "st2 {v20.16b, v21.16b}, [%[o]]\n\t", "st2 {v22.16b, v23.16b}, [%[o]]\n\t",
+                    ZKV_VECTOR_TEST(16, 24), ZKV_VECTOR_TEST(18, 24), ZKV_VECTOR_TEST(20, 24), ZKV_VECTOR_TEST(22, 24),
+                    "add %[p], %[p], #16\n\t"
+                    "add %[o], %[o], #32\n\t")
+      : [p] "+r"(p), [o] "+r"(o), [t] "=&r"(t), "=&w"(z)
+      : [last] "r"(last)
+      : "v16", "v18", "v19", "v20", "v21", "v22", "v23", "v24", "v25", "cc", "memory");
+  zero.a = z;
+  return t;
+}
+// To UTF-32 each vector is copied to v24 ahead of the zero v25 to v27.
+#define ZKV_WIDEN32(v) "mov v24.16b, v" #v ".16b\n\tst4 {v24.16b, v25.16b, v26.16b, v27.16b}, [%[o]]\n\t"
+#define ZKV_WIDEN32_ON(v) "mov v24.16b, v" #v ".16b\n\tst4 {v24.16b, v25.16b, v26.16b, v27.16b}, [%[o]], #64\n\t"
+inline uint64_t AsciiRun(const unsigned char *&p, const unsigned char *last, wchar_t *&o, Zeros &zero) {
+  register uint8x16_t z1 asm("v25"), z2 asm("v26"), z3 asm("v27");
+  uint64_t t;
+  asm(ZKV_ASCII_RUN(ZKV_LOAD_AND_TEST(16, 17, 18, 19, 20, 21),
+                    "movi v25.16b, #0\n\t"
+                    "movi v26.16b, #0\n\t"
+                    "movi v27.16b, #0\n\t",
+                    ZKV_WIDEN32_ON(16) ZKV_WIDEN32_ON(17) ZKV_WIDEN32_ON(18) ZKV_WIDEN32_ON(19),
+                    ZKV_WIDEN32(16), ZKV_WIDEN32(17), ZKV_WIDEN32(18), ZKV_WIDEN32(19),
+                    ZKV_VECTOR_TEST(16, 20), ZKV_VECTOR_TEST(17, 20), ZKV_VECTOR_TEST(18, 20), ZKV_VECTOR_TEST(19, 20),
+                    "add %[p], %[p], #16\n\t"
+                    "add %[o], %[o], #64\n\t")
+      : [p] "+r"(p), [o] "+r"(o), [t] "=&r"(t), "=&w"(z1), "=&w"(z2), "=&w"(z3)
+      : [last] "r"(last)
+      : "v16", "v17", "v18", "v19", "v20", "v21", "v24", "cc", "memory");
+  zero = {z1, z2, z3};
+  return t;
+}
+#undef ZKV_WIDEN32_ON
+#undef ZKV_WIDEN32
+#undef ZKV_ASCII_RUN
+#undef ZKV_VECTOR_TEST
+#undef ZKV_LOAD_AND_TEST
+
+// Sixteen bytes widened after a character, with the zero registers the
+// ASCII run left.
+inline void WidenAfter(uint8x16_t v, const Zeros &zero, uint16_t *o) {
+  register uint8x16_t d asm("v16") = v;
+  register uint8x16_t z asm("v17") = zero.a;
+  asm("st2 {v16.16b, v17.16b}, [%[o]]" : "=m"(*reinterpret_cast<uint8_t(*)[32]>(o)) : "w"(d), "w"(z), [o] "r"(o));
+}
+inline void WidenAfter(uint8x16_t v, const Zeros &zero, wchar_t *o) {
+  register uint8x16_t d asm("v24") = v;
+  register uint8x16_t z1 asm("v25") = zero.a, z2 asm("v26") = zero.b, z3 asm("v27") = zero.c;
+  asm("st4 {v24.16b, v25.16b, v26.16b, v27.16b}, [%[o]]"
+      : "=m"(*reinterpret_cast<uint8_t(*)[64]>(o))
+      : "w"(d), "w"(z1), "w"(z2), "w"(z3), [o] "r"(o));
 }
 
 // --- Blocks of ASCII and two-byte characters (Cyrillic, Arabic, accented
@@ -233,69 +347,48 @@ rbunicode::DecodeResult DecodeNeon(const unsigned char *s, uint32_t n, Unit *out
     // Sixty-four bytes, and the nineteen a block after them may read.
     const unsigned char *const last = s + (n - (64 + 19)), *const end = s + n;
     while (p <= last) {
-      // Four loads, not one of four registers: GCC moves such a group
-      // through the stack.
-      const uint8x16_t q0 = vld1q_u8(p), q1 = vld1q_u8(p + 16), q2 = vld1q_u8(p + 32), q3 = vld1q_u8(p + 48);
-      const uint8x16_t any = vorrq_u8(vorrq_u8(q0, q1), vorrq_u8(q2, q3));
-      if (!NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(any)))) {
-        Widen4(q0, spread, o);
-        Widen4(q1, spread, o + 16);
-        Widen4(q2, spread, o + 32);
-        Widen4(q3, spread, o + 48);
-        p += 64;
-        o += 64;
-        continue;
-      }
-      // The ASCII before the first other byte, widened from the loaded
-      // vectors. Characters with ASCII after them (English, French) are
-      // decoded one by one; a character with another after it (Cyrillic,
-      // CJK, emoji groups) starts blocks of sixteen until ASCII is back.
-      uint8x16_t first = q0;
-      uint32_t base = 0;
-      uint64_t high = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q0)));
-      if (!high) {
-        Widen4(q0, spread, o);
-        first = q1;
-        base = 16;
-        high = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q1)));
-        if (!high) {
-          Widen4(q1, spread, o + 16);
-          first = q2;
-          base = 32;
-          high = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q2)));
-          if (!high) {
-            Widen4(q2, spread, o + 32);
-            first = q3;
-            base = 48;
-            high = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(q3)));
-          }
-        }
-      }
-      Widen4(first, spread, o + base);
-      const uint32_t at = base + static_cast<uint32_t>(__builtin_ctzll(high)) / 4;
+      // Characters with ASCII after them (English, French) are decoded
+      // one by one; a character with others after it (Cyrillic, CJK,
+      // emoji groups) starts blocks of sixteen until ASCII is back.
+      Zeros zero;
+      const uint64_t high = AsciiRun(p, last, o, zero);
+      if (!high) break;
+      const uint32_t at = static_cast<uint32_t>(__builtin_ctzll(high)) / 4;
       p += at;
       o += at;
       // Characters one by one while each has ASCII after it, the ASCII
-      // between them widened sixteen bytes at a time.
+      // between them widened sixteen bytes at a time; a pair is decoded
+      // alone too (French elisions, emoji with a selector), three in a row
+      // go to the blocks below.
       bool steps = false;
       for (;;) {
         uint32_t word;
         memcpy(&word, p, sizeof word);
-        const unsigned lead = word & 0xFF;
-        const uint32_t length = 2 + (lead >= 0xE0) + (lead >= 0xF0);  // as SequenceUnits counts
-        if (p[length] >= 0x80) {
-          steps = true;
-          break;
-        }
-        if (!rbunicode::sequence::SequenceUnits(word, o)) {
+        const uint32_t length = rbunicode::sequence::SequenceUnits(word, o);
+        if (!length) {
           bad = true;  // ill-formed, or a bad lead
           break;
         }
         p += length;
+        if (p[0] >= 0x80) {
+          // A second character right after: decoded too, and a third
+          // starts the blocks.
+          memcpy(&word, p, sizeof word);
+          const uint32_t second = rbunicode::sequence::SequenceUnits(word, o);
+          if (!second) {
+            bad = true;
+            break;
+          }
+          p += second;
+          if (p[0] >= 0x80) {
+            steps = true;
+            break;
+          }
+        }
         if (p > last) break;
         const uint8x16_t v = vld1q_u8(p);
         const uint64_t next = NibbleMask(vcltzq_s8(vreinterpretq_s8_u8(v)));
-        Widen4(v, spread, o);
+        WidenAfter(v, zero, o);
         if (!next) {
           p += 16;
           o += 16;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Inputs.h"
+#include "REALexports.h"
 #include "REALplugin.h"
 #include "StandinHost.h"
 #include "rbText.h"

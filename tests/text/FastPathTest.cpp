@@ -219,7 +219,10 @@ TEST_P(DecoderKernelTest, AgreesOnCharactersAmongAscii) {
   const char *const characters[] = {"\xC3\xA9",          "\xE2\x80\x99",     "\xF0\x9F\x98\x80", "\xEF\xBB\xBF",
                                     "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9", "\xE2\x9D\xA4\xEF\xB8\x8F",
                                     "\xC3\xA9\xC3\xA8", "\xE2\x80\x41",     "\xF0\x9F\x98",       "\xC3",
-                                    "\x80",                "\xC0\xAF",          "\xED\xA0\x80",       "\xF5\x80\x80\x80"};
+                                    "\x80",                "\xC0\xAF",          "\xED\xA0\x80",       "\xF5\x80\x80\x80",
+                                    // pairs decoded alone, a bad second, and three in a row
+                                    "\xE2\x80\x99\xC3\xA9", "\xC3\xA9\x80", "\xE2\x80\x99\xED\xA0\x80",
+                                    "\xC3\xA9\xE2\x80\x99\xC3\xA8", "\xC3\xA9\xC3\xA8\xC3", "\xF0\x9F\x98\x80\xEF\xBB\xBF"};
   const std::string ascii(200, 'a');
   for (const char *c : characters) {
     for (size_t at = 0; at <= 96; ++at) {
