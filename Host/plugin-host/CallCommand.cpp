@@ -276,7 +276,35 @@ struct Handling {
   std::string event;
   hl::Signature signature;
   hl::TypeInfo result;
+  json lent = json::object();  // String and Text arguments of the last call, read while it ran
 };
+
+// Where the calling convention put each parameter: the index of its
+// register in the recorded class, or nothing when it went on the stack.
+struct ArgumentPlace {
+  const hl::Parameter *parameter;
+  hl::TypeInfo type;
+  bool real;
+  std::optional<int> index;
+};
+
+std::vector<ArgumentPlace> argumentPlaces(const hl::Signature &s, const Scope &scope) {
+  std::vector<ArgumentPlace> places;
+  int general = 1, floating = 0;  // self is the first general argument
+  for (const hl::Parameter &p : s.params) {
+    hl::TypeInfo t = typeOf(p.type, scope).info;
+    bool real = t.kind == hl::Kind::Real && !p.byRef;
+    int &next = real ? floating : general;
+    std::optional<int> index;
+    if (next < (real ? kRecordedFloating : kRecordedGeneral)) index = next++;
+    places.push_back({&p, t, real, index});
+  }
+  return places;
+}
+
+bool readWhileLent(const ArgumentPlace &a) {
+  return !a.real && !a.parameter->byRef && (a.type.kind == hl::Kind::String || a.type.kind == hl::Kind::Text);
+}
 
 std::optional<std::string> attachHandler(const std::string &spec, REALobject self, const Scope &scope, Handling &out) {
   size_t eq = spec.find('=');
@@ -301,6 +329,12 @@ std::optional<std::string> attachHandler(const std::string &spec, REALobject sel
   }
   answerEvents(word, real);
   takeRecordedEvent();
+  // A String or Text argument is lent for the call only: its characters are
+  // copied while the handler runs, never read after it.
+  duringEvents([&out, places = argumentPlaces(out.signature, scope)](const RecordedEvent &r) {
+    for (const ArgumentPlace &a : places)
+      if (readWhileLent(a) && a.index) out.lent[a.parameter->name] = valueOf(r.general[*a.index], a.type, false);
+  });
   if (!host.attachEventHandler(self, name, eventRecorder())) return "the host did not attach a handler to " + name;
   return std::nullopt;
 }
@@ -308,24 +342,23 @@ std::optional<std::string> attachHandler(const std::string &spec, REALobject sel
 // What the handler saw: calls and the last call's arguments, each from the
 // register the calling convention put it in (self first).
 json handledJson(const Handling &h, const Scope &scope) {
+  duringEvents({});
   RecordedEvent r = takeRecordedEvent();
   json args = json::object();
-  int general = 1, floating = 0;
-  for (const hl::Parameter &p : h.signature.params) {
-    hl::TypeInfo t = typeOf(p.type, scope).info;
-    bool real = t.kind == hl::Kind::Real;
-    int &next = real ? floating : general;
-    if (next >= (real ? kRecordedFloating : kRecordedGeneral)) {
+  for (const ArgumentPlace &a : argumentPlaces(h.signature, scope)) {
+    const hl::Parameter &p = *a.parameter;
+    if (!a.index) {
       args[p.name] = "(passed on the stack)";
       continue;
     }
-    uint64_t slot = real ? r.floating[next] : r.general[next];
-    ++next;
-    // A handle argument was borrowed for the call only: named, never read after it.
-    if (t.ownership == hl::Ownership::HostReference)
+    uint64_t slot = a.real ? r.floating[*a.index] : r.general[*a.index];
+    if (readWhileLent(a) && h.lent.contains(p.name))
+      args[p.name] = r.calls ? h.lent[p.name] : json(nullptr);
+    // Any other handle was borrowed for the call only: named, never read after it.
+    else if (a.type.ownership == hl::Ownership::HostReference || p.byRef)
       args[p.name] = slot ? json("(a " + p.type.spelling() + ")") : json(nullptr);
     else
-      args[p.name] = r.calls ? valueOf(slot, t, false) : json(nullptr);
+      args[p.name] = r.calls ? valueOf(slot, a.type, false) : json(nullptr);
   }
   return json{{"event", h.event}, {"calls", r.calls}, {"arguments", args}};
 }

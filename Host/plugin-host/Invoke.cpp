@@ -73,6 +73,7 @@ bool callableType(const hl::TypeRef &t, const Scope &scope, bool asParameter) {
     case K::Color:
     case K::Boolean:
     case K::String:
+    case K::Text:
     case K::Variant:
     case K::Object: return true;
     case K::Pointer: return v.info.canonical == "Ptr";
@@ -129,7 +130,8 @@ Literal neutralOf(const hl::TypeInfo &t) {
     case K::Currency: l.kind = LK::Integer; break;
     case K::Real: l.kind = LK::Double; break;
     case K::Boolean: l.kind = LK::Boolean; break;
-    case K::String: l.kind = LK::String; break;
+    case K::String:
+    case K::Text: l.kind = LK::String; break;
     default: l.kind = LK::Nil; break;
   }
   return l;
@@ -298,8 +300,7 @@ Outcome invoke(REALproc handler, const hl::Signature &d, const Scope &scope, boo
       out.outParameters.emplace_back(p.name, v);
       out.neutral = out.neutral && isNeutral(v);
     }
-    if (types[i].info.kind == K::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slots[i])));
-    if (types[i].info.kind == K::Variant) releaseObject(reinterpret_cast<REALobject>(uintptr_t(slots[i])));
+    releaseHandle(slots[i], types[i].info);
   }
   return out;
 }
@@ -359,7 +360,7 @@ std::optional<std::string> writeProperty(const REALproperty &p, const PropertyPl
     observed(out, [&] { callNative(p.setter, Native::Void, {argumentOf(slot, t)}); });
   }
   // The host locks what it keeps; this value's own reference ends here.
-  if (t.kind == K::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slot)));
+  releaseHandle(slot, t);
   return refused;
 }
 
