@@ -80,6 +80,7 @@ static REALmethodDefinition gMethods[] = {
     {(REALproc)tint, NULL, "Tint() As Color", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)count, NULL, "Count(flags() As Boolean) As Integer", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)count, NULL, "Grid(cells(,) As Integer) As Integer", REAL_CONSOLE_SAFE, 0, NULL},
+    {(REALproc)squares, NULL, "Matrix(n As Integer) As Double(,)", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)echo, NULL, "Echo(v As Variant) As Variant", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)say, NULL, "Say(text As String)", REAL_CONSOLE_SAFE, 0, NULL},
 };
