@@ -11,9 +11,11 @@ void zkv_event_handler();
 __attribute__((visibility("hidden"))) void zkv_event_during() noexcept;
 }
 
+// Each routine pushes and pops its sections: the compiler goes on in the
+// section it thinks it is in (its statics would land in .text otherwise).
 #if defined(__x86_64__)
 asm(R"(
-  .text
+  .pushsection .text
   .p2align 4
   .globl zkv_event_handler
   .hidden zkv_event_handler
@@ -47,12 +49,13 @@ zkv_event_handler:
   ret
   .cfi_endproc
   .size zkv_event_handler, .-zkv_event_handler
-  .section .note.GNU-stack,"",@progbits
-  .text
+  .popsection
+  .pushsection .note.GNU-stack,"",@progbits
+  .popsection
 )");
 #elif defined(__aarch64__)
 asm(R"(
-  .text
+  .pushsection .text
   .p2align 2
   .globl zkv_event_handler
   .hidden zkv_event_handler
@@ -89,8 +92,9 @@ zkv_event_handler:
   ret
   .cfi_endproc
   .size zkv_event_handler, .-zkv_event_handler
-  .section .note.GNU-stack,"",%progbits
-  .text
+  .popsection
+  .pushsection .note.GNU-stack,"",%progbits
+  .popsection
 )");
 #else
 #error "plugin-host handles events on x86-64 and AArch64 only"

@@ -12,9 +12,11 @@
 extern "C" void zkv_call_native(const void *fn, const uint64_t *gp, const uint64_t *fp, const uint64_t *stack,
                                 size_t stackWords, uint64_t *results, void *indirect);
 
+// Each routine pushes and pops its sections: the compiler goes on in the
+// section it thinks it is in (its statics would land in .text otherwise).
 #if defined(__x86_64__)
 asm(R"(
-  .text
+  .pushsection .text
   .p2align 4
   .globl zkv_call_native
   .hidden zkv_call_native
@@ -81,13 +83,14 @@ zkv_call_native:
   ret
   .cfi_endproc
   .size zkv_call_native, .-zkv_call_native
-  .section .note.GNU-stack,"",@progbits
-  .text
+  .popsection
+  .pushsection .note.GNU-stack,"",@progbits
+  .popsection
 )");
 constexpr size_t kGeneralRegisters = 6;
 #elif defined(__aarch64__)
 asm(R"(
-  .text
+  .pushsection .text
   .p2align 2
   .globl zkv_call_native
   .hidden zkv_call_native
@@ -142,8 +145,9 @@ zkv_call_native:
   ret
   .cfi_endproc
   .size zkv_call_native, .-zkv_call_native
-  .section .note.GNU-stack,"",%progbits
-  .text
+  .popsection
+  .pushsection .note.GNU-stack,"",%progbits
+  .popsection
 )");
 constexpr size_t kGeneralRegisters = 8;
 #else
