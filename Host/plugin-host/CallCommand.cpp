@@ -27,6 +27,8 @@ struct Target {
   std::vector<Literal> args;
   std::string where;  // "shared method of class Foo"
   bool instance = false;
+  // "X(args) = v" through the record's setterFunction: its signature.
+  std::optional<hl::Signature> setter;
 };
 
 // Why no method was chosen.
@@ -42,29 +44,44 @@ struct Candidates {
   bool instance;
 };
 
+// The assigning half of a method with a setterFunction: the method's
+// parameters, then the value of its result type; no result.
+hl::Signature setterHalf(const hl::Signature &getter) {
+  hl::Signature setter = getter;
+  hl::Parameter value;
+  value.name = "value";
+  value.type = getter.result;
+  value.assigns = true;
+  setter.params.push_back(value);
+  setter.result = hl::TypeRef{};
+  return setter;
+}
+
 // Picks the first method named like the expression's member whose
 // declaration takes the arguments; the reason when none does.
 std::optional<Refusal> choose(const Candidates &list, const Expression &e, const Scope &scope, std::optional<Target> &chosen,
                               bool &named) {
   std::optional<Refusal> first;
-  // "X(args) = v" passes v as the Assigns parameter.
+  // "X(args) = v" passes v as the Assigns parameter, or as the setter's last.
   std::vector<Literal> given = e.args;
-  if (e.assigned && e.hasArguments) given.push_back(*e.assigned);
+  if (e.assigned) given.push_back(*e.assigned);
   for (const MethodModel &m : *list.methods) {
     if (chosen) break;
-    if (!m.signature || !m.hasFunction || !same(m.signature->name, e.member)) continue;
+    if (!m.signature || !same(m.signature->name, e.member)) continue;
     const hl::Signature &d = *m.signature;
     bool assigns = !d.params.empty() && d.params.back().assigns;
-    if (e.assigned && e.hasArguments && !assigns) continue;
+    bool viaSetter = e.assigned && !assigns && m.hasSetter && !d.result.empty();
+    if (!viaSetter && (!m.hasFunction || (e.assigned && !(e.hasArguments && assigns)))) continue;
     named = true;
     Refusal refusal;
     std::vector<Literal> args;
-    if (auto t = unsupportedType(d, scope)) {
+    const hl::Signature called = viaSetter ? setterHalf(d) : d;
+    if (auto t = unsupportedType(called, scope)) {
       refusal = {"has the type " + *t + ", which is not supported by plugin-host", true};
-    } else if (auto bad = bindArguments(d, given, scope, args)) {
+    } else if (auto bad = bindArguments(called, given, scope, args)) {
       refusal = {*bad, false};
     } else {
-      chosen = Target{&m, args, list.where, list.instance};
+      chosen = Target{&m, args, list.where, list.instance, viaSetter ? std::optional(called) : std::nullopt};
       return std::nullopt;
     }
     if (!first) first = Refusal{m.declaration.orNone() + " " + refusal.text, refusal.unsupported};
@@ -253,6 +270,15 @@ std::vector<Candidates> sharedCandidates(const ApiModel &model, const OwnerModel
   return out;
 }
 
+// Global methods and every module's methods.
+std::vector<Candidates> globalCandidates(const ApiModel &model) {
+  std::vector<Candidates> lists;
+  for (const OwnerModel &o : model.owners)
+    if (o.kind == Kind::Global) lists.push_back({&o.methods, "global method", false});
+    else if (o.kind == Kind::Module) lists.push_back({&o.methods, "method of module " + o.name, false});
+  return lists;
+}
+
 // The owner and member an expression names: after new, all names may name a
 // (nested) class; otherwise the last name is the member.
 struct Resolved {
@@ -391,7 +417,10 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
   };
   bool propertyAssignment = e.assigned && !e.hasArguments;
   if (propertyAssignment) {
-    // Only a property takes "= value".
+    // A property takes "= value", or a method through its setterFunction.
+    if (e.isNew && !e.member.empty()) tryAll(instanceCandidates(model, *owner));
+    else if (owner) tryAll(sharedCandidates(model, *owner));
+    else tryAll(globalCandidates(model));
   } else if (e.isNew && !e.member.empty()) {
     tryAll(instanceCandidates(model, *owner));
   } else if (owner && !e.isNew) {
@@ -407,11 +436,7 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
                     "." + e.member);
     }
   } else if (!e.isNew) {
-    std::vector<Candidates> lists;
-    for (const OwnerModel &o : model.owners)
-      if (o.kind == Kind::Global) lists.push_back({&o.methods, "global method", false});
-      else if (o.kind == Kind::Module) lists.push_back({&o.methods, "method of module " + o.name, false});
-    tryAll(lists);
+    tryAll(globalCandidates(model));
   }
   std::optional<PropertyTarget> property;
   if (!e.member.empty() && !target && !named && owner)
@@ -451,9 +476,11 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
     }
   }
   if (target) {
-    document["method"] = target->where + ": " + target->method->declaration.orNone();
-    Outcome called = invoke(target->method->record->function, *target->method->signature, scope, target->instance,
-                            self, target->args);
+    document["method"] = target->where + ": " + target->method->declaration.orNone() + (target->setter ? " (its setter)" : "");
+    const REALmethodDefinition &r = *target->method->record;
+    Outcome called = invoke(target->setter ? r.setterFunction : r.function,
+                            target->setter ? *target->setter : *target->method->signature, scope, target->instance, self,
+                            target->args);
     called.log.insert(called.log.begin(), outcome.log.begin(), outcome.log.end());
     called.output.insert(called.output.begin(), outcome.output.begin(), outcome.output.end());
     called.violations.insert(called.violations.begin(), outcome.violations.begin(), outcome.violations.end());
