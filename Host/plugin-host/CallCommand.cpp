@@ -448,6 +448,9 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
     return fail("wrong arguments: " + (refusal ? refusal->text : e.member));
   }
   if (property && e.hasArguments) return fail(e.member + " is a property: it takes no arguments");
+  if (property && property->property->declaration && !propertyType(property->property->declaration->type, scope))
+    return notSupported(e.member + " has the type " + property->property->declaration->type.spelling() +
+                        ", which is not supported by plugin-host");
   // The host's standard accessor reaches only the instance's own data.
   if (property && !property->shared && property->property->outsideData)
     return fail(e.member + " has a " + *property->property->outsideData);

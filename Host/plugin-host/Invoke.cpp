@@ -65,15 +65,6 @@ hl::TypeRef arrayOf(const hl::TypeRef &t) {
 
 }  // namespace
 
-namespace {
-
-// A property's value passes in one 8-byte slot: no structure.
-bool propertyType(const hl::TypeRef &t, const Scope &scope) {
-  return callableType(t, scope) && !typeOf(t, scope).structure;
-}
-
-}  // namespace
-
 bool callableType(const hl::TypeRef &t, const Scope &scope) {
   ValueType v = typeOf(t, scope);
   switch (v.info.kind) {
@@ -93,6 +84,10 @@ bool callableType(const hl::TypeRef &t, const Scope &scope) {
     case K::Array: return elementTypeOf(t, scope).has_value();
     default: return false;
   }
+}
+
+bool propertyType(const hl::TypeRef &t, const Scope &scope) {
+  return callableType(t, scope) && !typeOf(t, scope).structure;
 }
 
 std::optional<std::string> unsupportedType(const hl::Signature &d, const Scope &scope) {

@@ -83,7 +83,12 @@ static REALmethodDefinition gMethods[] = {
     {(REALproc)makeNested, NULL, "MakeNested(k As Int32) As Nested", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)zeroPair, NULL, "ZeroPair() As Pair", REAL_CONSOLE_SAFE, 0, NULL},
 };
+/* A property of a structure type: read and set by the host, not by a call. */
+static Point origin(void) { return (Point){0, 0}; }
+static REALproperty gProperties[] = {{"", "Origin", "Point", 0, (REALproc)origin, NULL, 0, NULL, 0, NULL, 0, NULL}};
+
 static REALmoduleDefinition gModule = {.version = 13, .name = "Shapes", .methods = gMethods,
+                                       .properties = gProperties, .propertyCount = 1,
                                        .methodCount = sizeof gMethods / sizeof gMethods[0],
                                        .structures = gStructures,
                                        .structureCount = sizeof gStructures / sizeof gStructures[0]};
