@@ -303,6 +303,7 @@ struct Handling {
   hl::Signature signature;
   hl::TypeInfo result;
   json lent = json::object();  // String and Text arguments of the last call, read while it ran
+  uint64_t answer = 0;         // what the handler answers; plugin-host's own reference to a handle
 };
 
 // Where the calling convention put each parameter: the index of its
@@ -352,14 +353,18 @@ std::optional<std::string> attachHandler(const std::string &spec, REALobject sel
       return "--handle " + name + ": '" + spec.substr(eq + 1) + "' is no value of " + found->result.spelling();
     uint64_t slot = slotOf(*value, out.result);
     (out.result.kind == hl::Kind::Real ? real : word) = slot;
+    if (out.result.kind != hl::Kind::Real) out.answer = slot;
   }
   answerEvents(word, real);
   takeRecordedEvent();
   // A String or Text argument is lent for the call only: its characters are
   // copied while the handler runs, never read after it.
+  // A returned String, Text or object hands a reference to the plug-in on
+  // every call; plugin-host keeps its own until the call is reported.
   duringEvents([&out, places = argumentPlaces(out.signature, scope)](const RecordedEvent &r) {
     for (const ArgumentPlace &a : places)
       if (readWhileLent(a) && a.index) out.lent[a.parameter->name] = valueOf(r.general[*a.index], a.type, false);
+    lockHandle(out.answer, out.result);
   });
   if (!host.attachEventHandler(self, name, eventRecorder())) return "the host did not attach a handler to " + name;
   return std::nullopt;
@@ -369,6 +374,7 @@ std::optional<std::string> attachHandler(const std::string &spec, REALobject sel
 // register the calling convention put it in (self first).
 json handledJson(const Handling &h, const Scope &scope) {
   duringEvents({});
+  releaseHandle(h.answer, h.result);
   RecordedEvent r = takeRecordedEvent();
   json args = json::object();
   for (const ArgumentPlace &a : argumentPlaces(h.signature, scope)) {

@@ -22,8 +22,17 @@ void releaseText(REALtext t) {
   if (t) entry<void (*)(REALtext)>("PluginUnlockText")(t);
 }
 
+void lockHandle(uint64_t slot, const hl::TypeInfo &t) {
+  void *h = reinterpret_cast<void *>(uintptr_t(slot));
+  if (!h) return;
+  if (t.kind == K::String) entry<void (*)(REALstring)>("REALLockString")(static_cast<REALstring>(h));
+  if (t.kind == K::Text) entry<void (*)(REALtext)>("PluginLockText")(static_cast<REALtext>(h));
+  if (t.kind == K::Variant || t.kind == K::Object) entry<void (*)(REALobject)>("REALLockObject")(static_cast<REALobject>(h));
+}
+
 void releaseHandle(uint64_t slot, const hl::TypeInfo &t) {
   void *h = reinterpret_cast<void *>(uintptr_t(slot));
+  if (!h) return;
   if (t.kind == K::String) releaseString(static_cast<REALstring>(h));
   if (t.kind == K::Text) releaseText(static_cast<REALtext>(h));
   if (t.kind == K::Variant) entry<void (*)(REALobject)>("REALUnlockObject")(static_cast<REALobject>(h));

@@ -138,7 +138,8 @@ static void titleSet(REALobject self, int64_t param, REALtext value) {
 
 /* Raises Renamed with a String made for the event and given back right
    after it: the developer's handler may read it only while it runs. */
-static REALevent gLabelEvents[] = {{"Renamed(before As String, after As Text, times As Integer) As Boolean", 0, 0, NULL}};
+static REALevent gLabelEvents[] = {{"Renamed(before As String, after As Text, times As Integer) As Boolean", 0, 0, NULL},
+                                    {"Suggest() As Text", 0, 0, NULL}};
 static uint8_t rename(REALobject self, REALtext to) {
   void *(*instance)(REALobject, int64_t) = ENTRY(void *(*)(REALobject, int64_t), "GetEventInstance");
   REALstring (*buildString)(const char *, int) = ENTRY(REALstring(*)(const char *, int), "REALBuildString");
@@ -150,8 +151,23 @@ static uint8_t rename(REALobject self, REALtext to) {
   unlockString(before);
   return handled;
 }
+/* Raises Suggest times times: each answer's reference is the plug-in's, given
+   back once its bytes are counted. */
+static int64_t ask(REALobject self, int64_t times) {
+  void *(*instance)(REALobject, int64_t) = ENTRY(void *(*)(REALobject, int64_t), "GetEventInstance");
+  void *h = instance ? instance(self, gLabelEvents[1].forSystemUse) : NULL;
+  if (!h) return -1;
+  int64_t total = 0;
+  for (int64_t i = 0; i < times; ++i) {
+    REALtext answer = ((REALtext(*)(REALobject))h)(self);
+    total += byteCount(answer);
+    unlockText(answer);
+  }
+  return total;
+}
 static REALmethodDefinition gLabelMethods[] = {
     {(REALproc)rename, NULL, "Rename(toText As Text) As Boolean", REAL_CONSOLE_SAFE, 0, NULL},
+    {(REALproc)ask, NULL, "Ask(times As Integer) As Integer", REAL_CONSOLE_SAFE, 0, NULL},
 };
 
 static REALproperty gLabelProperties[] = {
@@ -171,7 +187,7 @@ __attribute__((visibility("default"))) void REALPluginMain(Resolver resolve) {
   gLabel = (REALclassDefinition){.version = 13, .name = "Label", .dataSize = sizeof(LabelData),
                                  .destructor = (REALproc)labelDestructor, .properties = gLabelProperties,
                                  .propertyCount = sizeof gLabelProperties / sizeof gLabelProperties[0],
-                                 .methods = gLabelMethods, .methodCount = 1, .events = gLabelEvents,
-                                 .eventCount = 1, .mFlags = REAL_CONSOLE_SAFE};
+                                 .methods = gLabelMethods, .methodCount = 2, .events = gLabelEvents,
+                                 .eventCount = 2, .mFlags = REAL_CONSOLE_SAFE};
   registerClass(&gLabel);
 }
