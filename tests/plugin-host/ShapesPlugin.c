@@ -93,10 +93,30 @@ static REALmoduleDefinition gModule = {.version = 13, .name = "Shapes", .methods
                                        .structures = gStructures,
                                        .structureCount = sizeof gStructures / sizeof gStructures[0]};
 
+/* --- Box: instance methods answering structures, self before the arguments --- */
+
+typedef struct {
+  int64_t id;
+} BoxData;
+static REALclassDefinition gBox;
+static BoxData *boxOf(REALobject self) { return (BoxData *)((char *)self + gBox.forSystemUse); }
+static void boxConstructor(REALobject self) { boxOf(self)->id = 41; }
+static Big card(REALobject self, uint8_t flag) { return makeBig(boxOf(self)->id + 1, flag); }
+static Point centre(REALobject self, double scale) { return (Point){(double)boxOf(self)->id * scale, -scale}; }
+static REALmethodDefinition gBoxMethods[] = {
+    {(REALproc)card, NULL, "Card(flag As Boolean) As Big", REAL_CONSOLE_SAFE, 0, NULL},
+    {(REALproc)centre, NULL, "Centre(scale As Double) As Point", REAL_CONSOLE_SAFE, 0, NULL},
+};
+
 __attribute__((visibility("default"))) void REALPluginMain(Resolver resolve) {
   void (*announce)(int) = (void (*)(int))resolve("RegisterPluginVersion");
   void (*module)(REALmoduleDefinition *) = (void (*)(REALmoduleDefinition *))resolve("PluginRegisterModule");
   if (!announce || !module) return;
+  void (*registerClass)(REALclassDefinition *) = (void (*)(REALclassDefinition *))resolve("PluginRegisterClass");
   announce(13);
   module(&gModule);
+  gBox = (REALclassDefinition){.version = 13, .name = "Box", .dataSize = sizeof(BoxData),
+                               .constructor = (REALproc)boxConstructor, .methods = gBoxMethods, .methodCount = 2,
+                               .mFlags = REAL_CONSOLE_SAFE};
+  if (registerClass) registerClass(&gBox);
 }
