@@ -31,6 +31,7 @@ std::optional<ArrayElement> arrayElementOf(const hl::TypeInfo &t) {
       {"Int8", {6, "Int8"}},        {"UInteger", {10, "UInteger"}}, {"UInt64", {10, "UInt64"}}, {"UInt32", {9, "UInt32"}},
       {"UInt16", {7, "UInt16"}},    {"UInt8", {5, "UInt8"}},     {"Double", {2, "Double"}},   {"Single", {1, "Single"}},
       {"Boolean", {16, "Boolean"}}, {"String", {3, "String"}},   {"Color", {14, "Color"}},    {"Currency", {15, "Currency"}},
+      {"Text", {17, "Text"}},
   };
   if (t.kind == K::Object) return ArrayElement{4, "Object"};
   for (const auto &[name, element] : kElements)
@@ -109,7 +110,7 @@ REALarray makeArray(const ValueType &element, const std::vector<Literal> &items,
     // The set function takes the value before the index.
     callNative(set, Native::Void,
                {pointerValue(a), argumentOf(slot, element.info), wordValue(uint64_t(RBInteger(i)))});
-    if (element.info.kind == K::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slot)));
+    releaseHandle(slot, element.info);
   }
   return a;
 }

@@ -27,6 +27,8 @@ struct Target {
   std::vector<Literal> args;
   std::string where;  // "shared method of class Foo"
   bool instance = false;
+  // "X(args) = v" through the record's setterFunction: its signature.
+  std::optional<hl::Signature> setter;
 };
 
 // Why no method was chosen.
@@ -42,29 +44,44 @@ struct Candidates {
   bool instance;
 };
 
+// The assigning half of a method with a setterFunction: the method's
+// parameters, then the value of its result type; no result.
+hl::Signature setterHalf(const hl::Signature &getter) {
+  hl::Signature setter = getter;
+  hl::Parameter value;
+  value.name = "value";
+  value.type = getter.result;
+  value.assigns = true;
+  setter.params.push_back(value);
+  setter.result = hl::TypeRef{};
+  return setter;
+}
+
 // Picks the first method named like the expression's member whose
 // declaration takes the arguments; the reason when none does.
 std::optional<Refusal> choose(const Candidates &list, const Expression &e, const Scope &scope, std::optional<Target> &chosen,
                               bool &named) {
   std::optional<Refusal> first;
-  // "X(args) = v" passes v as the Assigns parameter.
+  // "X(args) = v" passes v as the Assigns parameter, or as the setter's last.
   std::vector<Literal> given = e.args;
-  if (e.assigned && e.hasArguments) given.push_back(*e.assigned);
+  if (e.assigned) given.push_back(*e.assigned);
   for (const MethodModel &m : *list.methods) {
     if (chosen) break;
-    if (!m.signature || !m.hasFunction || !same(m.signature->name, e.member)) continue;
+    if (!m.signature || !same(m.signature->name, e.member)) continue;
     const hl::Signature &d = *m.signature;
     bool assigns = !d.params.empty() && d.params.back().assigns;
-    if (e.assigned && e.hasArguments && !assigns) continue;
+    bool viaSetter = e.assigned && !assigns && m.hasSetter && !d.result.empty();
+    if (!viaSetter && (!m.hasFunction || (e.assigned && !(e.hasArguments && assigns)))) continue;
     named = true;
     Refusal refusal;
     std::vector<Literal> args;
-    if (auto t = unsupportedType(d, scope)) {
+    const hl::Signature called = viaSetter ? setterHalf(d) : d;
+    if (auto t = unsupportedType(called, scope)) {
       refusal = {"has the type " + *t + ", which is not supported by plugin-host", true};
-    } else if (auto bad = bindArguments(d, given, scope, args)) {
+    } else if (auto bad = bindArguments(called, given, scope, args)) {
       refusal = {*bad, false};
     } else {
-      chosen = Target{&m, args, list.where, list.instance};
+      chosen = Target{&m, args, list.where, list.instance, viaSetter ? std::optional(called) : std::nullopt};
       return std::nullopt;
     }
     if (!first) first = Refusal{m.declaration.orNone() + " " + refusal.text, refusal.unsupported};
@@ -253,6 +270,15 @@ std::vector<Candidates> sharedCandidates(const ApiModel &model, const OwnerModel
   return out;
 }
 
+// Global methods and every module's methods.
+std::vector<Candidates> globalCandidates(const ApiModel &model) {
+  std::vector<Candidates> lists;
+  for (const OwnerModel &o : model.owners)
+    if (o.kind == Kind::Global) lists.push_back({&o.methods, "global method", false});
+    else if (o.kind == Kind::Module) lists.push_back({&o.methods, "method of module " + o.name, false});
+  return lists;
+}
+
 // The owner and member an expression names: after new, all names may name a
 // (nested) class; otherwise the last name is the member.
 struct Resolved {
@@ -276,7 +302,36 @@ struct Handling {
   std::string event;
   hl::Signature signature;
   hl::TypeInfo result;
+  json lent = json::object();  // String and Text arguments of the last call, read while it ran
+  uint64_t answer = 0;         // what the handler answers; plugin-host's own reference to a handle
 };
+
+// Where the calling convention put each parameter: the index of its
+// register in the recorded class, or nothing when it went on the stack.
+struct ArgumentPlace {
+  const hl::Parameter *parameter;
+  hl::TypeInfo type;
+  bool real;
+  std::optional<int> index;
+};
+
+std::vector<ArgumentPlace> argumentPlaces(const hl::Signature &s, const Scope &scope) {
+  std::vector<ArgumentPlace> places;
+  int general = 1, floating = 0;  // self is the first general argument
+  for (const hl::Parameter &p : s.params) {
+    hl::TypeInfo t = typeOf(p.type, scope).info;
+    bool real = t.kind == hl::Kind::Real && !p.byRef;
+    int &next = real ? floating : general;
+    std::optional<int> index;
+    if (next < (real ? kRecordedFloating : kRecordedGeneral)) index = next++;
+    places.push_back({&p, t, real, index});
+  }
+  return places;
+}
+
+bool readWhileLent(const ArgumentPlace &a) {
+  return !a.real && !a.parameter->byRef && (a.type.kind == hl::Kind::String || a.type.kind == hl::Kind::Text);
+}
 
 std::optional<std::string> attachHandler(const std::string &spec, REALobject self, const Scope &scope, Handling &out) {
   size_t eq = spec.find('=');
@@ -298,9 +353,19 @@ std::optional<std::string> attachHandler(const std::string &spec, REALobject sel
       return "--handle " + name + ": '" + spec.substr(eq + 1) + "' is no value of " + found->result.spelling();
     uint64_t slot = slotOf(*value, out.result);
     (out.result.kind == hl::Kind::Real ? real : word) = slot;
+    if (out.result.kind != hl::Kind::Real) out.answer = slot;
   }
   answerEvents(word, real);
   takeRecordedEvent();
+  // A String or Text argument is lent for the call only: its characters are
+  // copied while the handler runs, never read after it.
+  // A returned String, Text or object hands a reference to the plug-in on
+  // every call; plugin-host keeps its own until the call is reported.
+  duringEvents([&out, places = argumentPlaces(out.signature, scope)](const RecordedEvent &r) {
+    for (const ArgumentPlace &a : places)
+      if (readWhileLent(a) && a.index) out.lent[a.parameter->name] = valueOf(r.general[*a.index], a.type, false);
+    lockHandle(out.answer, out.result);
+  });
   if (!host.attachEventHandler(self, name, eventRecorder())) return "the host did not attach a handler to " + name;
   return std::nullopt;
 }
@@ -308,24 +373,24 @@ std::optional<std::string> attachHandler(const std::string &spec, REALobject sel
 // What the handler saw: calls and the last call's arguments, each from the
 // register the calling convention put it in (self first).
 json handledJson(const Handling &h, const Scope &scope) {
+  duringEvents({});
+  releaseHandle(h.answer, h.result);
   RecordedEvent r = takeRecordedEvent();
   json args = json::object();
-  int general = 1, floating = 0;
-  for (const hl::Parameter &p : h.signature.params) {
-    hl::TypeInfo t = typeOf(p.type, scope).info;
-    bool real = t.kind == hl::Kind::Real;
-    int &next = real ? floating : general;
-    if (next >= (real ? kRecordedFloating : kRecordedGeneral)) {
+  for (const ArgumentPlace &a : argumentPlaces(h.signature, scope)) {
+    const hl::Parameter &p = *a.parameter;
+    if (!a.index) {
       args[p.name] = "(passed on the stack)";
       continue;
     }
-    uint64_t slot = real ? r.floating[next] : r.general[next];
-    ++next;
-    // A handle argument was borrowed for the call only: named, never read after it.
-    if (t.ownership == hl::Ownership::HostReference)
+    uint64_t slot = a.real ? r.floating[*a.index] : r.general[*a.index];
+    if (readWhileLent(a) && h.lent.contains(p.name))
+      args[p.name] = r.calls ? h.lent[p.name] : json(nullptr);
+    // Any other handle was borrowed for the call only: named, never read after it.
+    else if (a.type.ownership == hl::Ownership::HostReference || p.byRef)
       args[p.name] = slot ? json("(a " + p.type.spelling() + ")") : json(nullptr);
     else
-      args[p.name] = r.calls ? valueOf(slot, t, false) : json(nullptr);
+      args[p.name] = r.calls ? valueOf(slot, a.type, false) : json(nullptr);
   }
   return json{{"event", h.event}, {"calls", r.calls}, {"arguments", args}};
 }
@@ -358,7 +423,10 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
   };
   bool propertyAssignment = e.assigned && !e.hasArguments;
   if (propertyAssignment) {
-    // Only a property takes "= value".
+    // A property takes "= value", or a method through its setterFunction.
+    if (e.isNew && !e.member.empty()) tryAll(instanceCandidates(model, *owner));
+    else if (owner) tryAll(sharedCandidates(model, *owner));
+    else tryAll(globalCandidates(model));
   } else if (e.isNew && !e.member.empty()) {
     tryAll(instanceCandidates(model, *owner));
   } else if (owner && !e.isNew) {
@@ -374,11 +442,7 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
                     "." + e.member);
     }
   } else if (!e.isNew) {
-    std::vector<Candidates> lists;
-    for (const OwnerModel &o : model.owners)
-      if (o.kind == Kind::Global) lists.push_back({&o.methods, "global method", false});
-      else if (o.kind == Kind::Module) lists.push_back({&o.methods, "method of module " + o.name, false});
-    tryAll(lists);
+    tryAll(globalCandidates(model));
   }
   std::optional<PropertyTarget> property;
   if (!e.member.empty() && !target && !named && owner)
@@ -390,6 +454,9 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
     return fail("wrong arguments: " + (refusal ? refusal->text : e.member));
   }
   if (property && e.hasArguments) return fail(e.member + " is a property: it takes no arguments");
+  if (property && property->property->declaration && !propertyType(property->property->declaration->type, scope))
+    return notSupported(e.member + " has the type " + property->property->declaration->type.spelling() +
+                        ", which is not supported by plugin-host");
   // The host's standard accessor reaches only the instance's own data.
   if (property && !property->shared && property->property->outsideData)
     return fail(e.member + " has a " + *property->property->outsideData);
@@ -418,9 +485,11 @@ int runCall(const Expression &given, const RunReport &startup, const Options &op
     }
   }
   if (target) {
-    document["method"] = target->where + ": " + target->method->declaration.orNone();
-    Outcome called = invoke(target->method->record->function, *target->method->signature, scope, target->instance,
-                            self, target->args);
+    document["method"] = target->where + ": " + target->method->declaration.orNone() + (target->setter ? " (its setter)" : "");
+    const REALmethodDefinition &r = *target->method->record;
+    Outcome called = invoke(target->setter ? r.setterFunction : r.function,
+                            target->setter ? *target->setter : *target->method->signature, scope, target->instance, self,
+                            target->args);
     called.log.insert(called.log.begin(), outcome.log.begin(), outcome.log.end());
     called.output.insert(called.output.begin(), outcome.output.begin(), outcome.output.end());
     called.violations.insert(called.violations.begin(), outcome.violations.begin(), outcome.violations.end());

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <map>
+#include <optional>
 
 #include "Invoke.h"
 
@@ -15,6 +16,26 @@ using K = hl::Kind;
 
 void releaseString(REALstring s) {
   if (s) entry<void (*)(REALstring)>("REALUnlockString")(s);
+}
+
+void releaseText(REALtext t) {
+  if (t) entry<void (*)(REALtext)>("PluginUnlockText")(t);
+}
+
+void lockHandle(uint64_t slot, const hl::TypeInfo &t) {
+  void *h = reinterpret_cast<void *>(uintptr_t(slot));
+  if (!h) return;
+  if (t.kind == K::String) entry<void (*)(REALstring)>("REALLockString")(static_cast<REALstring>(h));
+  if (t.kind == K::Text) entry<void (*)(REALtext)>("PluginLockText")(static_cast<REALtext>(h));
+  if (t.kind == K::Variant || t.kind == K::Object) entry<void (*)(REALobject)>("REALLockObject")(static_cast<REALobject>(h));
+}
+
+void releaseHandle(uint64_t slot, const hl::TypeInfo &t) {
+  void *h = reinterpret_cast<void *>(uintptr_t(slot));
+  if (!h) return;
+  if (t.kind == K::String) releaseString(static_cast<REALstring>(h));
+  if (t.kind == K::Text) releaseText(static_cast<REALtext>(h));
+  if (t.kind == K::Variant) entry<void (*)(REALobject)>("REALUnlockObject")(static_cast<REALobject>(h));
 }
 
 
@@ -69,7 +90,8 @@ bool fits(const Literal &l, const hl::TypeInfo &t) {
     case K::Currency: return l.kind == LK::Integer || l.kind == LK::Double;
     case K::Color: return l.kind == LK::Color || (l.kind == LK::Integer && !l.negative && l.uinteger <= UINT32_MAX);
     case K::Boolean: return l.kind == LK::Boolean;
-    case K::String: return l.kind == LK::String || l.kind == LK::Nil;
+    case K::String:
+    case K::Text: return l.kind == LK::String || l.kind == LK::Nil;
     case K::Variant:
       return l.kind == LK::Integer || l.kind == LK::Double || l.kind == LK::Boolean || l.kind == LK::String ||
              l.kind == LK::Color || l.kind == LK::Nil;
@@ -142,6 +164,27 @@ static json variantValue(REALobject v) {
   return json{{"type", "Variant"}, {"variantType", std::to_string(code)}, {"value", nullptr}};
 }
 
+// A new Text value holding the UTF-8 text, made by the host's own entry (one
+// reference for the caller); nil when the host cannot make it.
+static REALtext textOf(const std::string &utf8) {
+  auto build = entry<REALtext (*)(const void *, size_t, const char *)>("PluginBuildText");
+  return build ? build(utf8.data(), utf8.size(), "utf-8") : nullptr;
+}
+
+// A Text value's characters as UTF-8, through the host's entries; nothing
+// when the host cannot give them.
+static std::optional<std::string> utf8OfText(REALtext t) {
+  auto data = entry<REALtextData *(*)(REALtext, const char *, RBBoolean)>("PluginGetTextData");
+  auto dispose = entry<void (*)(REALtextData *)>("PluginDisposeTextData");
+  if (!data || !dispose) return std::nullopt;
+  REALtextData *d = data(t, "utf-8", 0);
+  if (!d) return std::nullopt;
+  std::string text;
+  if (d->data && d->size) text.assign(static_cast<const char *>(d->data), d->size);
+  dispose(d);
+  return text;
+}
+
 uint64_t slotOf(const Literal &l, const hl::TypeInfo &t) {
   uint64_t slot = 0;
   switch (t.kind) {
@@ -169,6 +212,9 @@ uint64_t slotOf(const Literal &l, const hl::TypeInfo &t) {
     case K::String:
       if (l.kind == LK::String)
         slot = uint64_t(reinterpret_cast<uintptr_t>(standin::Host::instance().makeString(l.text, kREALTextEncodingUTF8)));
+      break;
+    case K::Text:
+      if (l.kind == LK::String) slot = uint64_t(reinterpret_cast<uintptr_t>(textOf(l.text)));
       break;
     default: break;
   }
@@ -252,6 +298,13 @@ json valueOf(uint64_t slot, const hl::TypeInfo &t, bool owned) {
       std::string text = utf8Of(s);
       if (owned) releaseString(s);
       return text;
+    }
+    case K::Text: {
+      auto text = reinterpret_cast<REALtext>(uintptr_t(slot));
+      if (!text) return nullptr;
+      std::optional<std::string> utf8 = utf8OfText(text);
+      if (owned) releaseText(text);
+      return utf8 ? json(*utf8) : json(nullptr);
     }
     case K::Object: {
       auto o = reinterpret_cast<REALobject>(uintptr_t(slot));

@@ -24,6 +24,11 @@ F entry(const char *name) {
 }
 
 void releaseString(REALstring s);
+void releaseText(REALtext t);
+// Adds a reference to the String, Text, Variant or object a slot holds.
+void lockHandle(uint64_t slot, const host_language::TypeInfo &t);
+// Gives back the caller's reference a String, Text or Variant slot holds.
+void releaseHandle(uint64_t slot, const host_language::TypeInfo &t);
 
 struct ValueType {
   host_language::TypeInfo info;

@@ -12,6 +12,9 @@
 namespace plugin_host {
 namespace {
 
+// Deeper than any array a declaration can have the rank of.
+constexpr int kMaxArrayNesting = 32;
+
 class Reader {
  public:
   explicit Reader(const std::string &text) : s_(text) {}
@@ -164,12 +167,12 @@ std::optional<std::string> Reader::fields(Literal &out) {
   return std::nullopt;
 }
 
-// An array's elements: [1, 2, 3], [] for none; nested lists are refused
-// (an array parameter has one dimension here).
+// An array's elements: [1, 2, 3], [] for none; [[1, 2], [3, 4]] for one of
+// two dimensions, nested at most as deep as an array's rank can be.
 std::optional<std::string> Reader::list(Literal &out) {
   out.kind = Literal::Kind::List;
   ++i_;
-  if (depth_ > 0) return std::string("an array inside an array");
+  if (depth_ >= kMaxArrayNesting) return "arrays nested deeper than " + std::to_string(kMaxArrayNesting);
   if (take(']')) return std::nullopt;
   for (;;) {
     Literal item;

@@ -7,6 +7,9 @@
 #include "OutputCapture.h"
 #include "Plural.h"
 #include "REALaccessors.h"
+#include "StructureResult.h"
+
+#include <algorithm>
 
 namespace plugin_host {
 
@@ -62,7 +65,7 @@ hl::TypeRef arrayOf(const hl::TypeRef &t) {
 
 }  // namespace
 
-bool callableType(const hl::TypeRef &t, const Scope &scope, bool asParameter) {
+bool callableType(const hl::TypeRef &t, const Scope &scope) {
   ValueType v = typeOf(t, scope);
   switch (v.info.kind) {
     case K::Void:
@@ -73,18 +76,23 @@ bool callableType(const hl::TypeRef &t, const Scope &scope, bool asParameter) {
     case K::Color:
     case K::Boolean:
     case K::String:
+    case K::Text:
     case K::Variant:
     case K::Object: return true;
     case K::Pointer: return v.info.canonical == "Ptr";
-    case K::Named: return asParameter && v.structure && v.structure->layout;
+    case K::Named: return v.structure && v.structure->layout;
     case K::Array: return elementTypeOf(t, scope).has_value();
     default: return false;
   }
 }
 
+bool propertyType(const hl::TypeRef &t, const Scope &scope) {
+  return callableType(t, scope) && !typeOf(t, scope).structure;
+}
+
 std::optional<std::string> unsupportedType(const hl::Signature &d, const Scope &scope) {
   for (const hl::Parameter &p : d.params)
-    if (p.paramArray ? !elementTypeOf(arrayOf(p.type), scope) : !callableType(p.type, scope, true))
+    if (p.paramArray ? !elementTypeOf(arrayOf(p.type), scope) : !callableType(p.type, scope))
       return p.type.spelling();
   if (!callableType(d.result, scope)) return d.result.spelling();
   return std::nullopt;
@@ -129,7 +137,8 @@ Literal neutralOf(const hl::TypeInfo &t) {
     case K::Currency: l.kind = LK::Integer; break;
     case K::Real: l.kind = LK::Double; break;
     case K::Boolean: l.kind = LK::Boolean; break;
-    case K::String: l.kind = LK::String; break;
+    case K::String:
+    case K::Text: l.kind = LK::String; break;
     default: l.kind = LK::Nil; break;
   }
   return l;
@@ -266,10 +275,22 @@ Outcome invoke(REALproc handler, const hl::Signature &d, const Scope &scope, boo
     else if (elements[i]) args.push_back(wordValue(slots[i]));  // the array's handle
     else args.push_back(argumentOf(slots[i], types[i].info));
   }
-  hl::TypeInfo resultType = infoOf(d.result, scope);
+  ValueType resultValue = typeOf(d.result, scope);
+  const hl::TypeInfo &resultType = resultValue.info;
   NativeValue result;
-  observed(out, [&] { result = callNative(handler, nativeOf(resultType), args); });
-  if (resultType.kind == K::Array) {
+  if (resultValue.structure) {
+    // Returned as the platform returns the plug-in's own struct.
+    StructureStorage returned;
+    observed(out, [&] { returned = callForStructure(handler, *resultValue.structure, args, scope); });
+    out.hasResult = true;
+    out.result = readFields(returned.data(), *resultValue.structure, scope, 0);
+    out.neutral = std::all_of(returned.words.begin(), returned.words.end(), [](uint64_t w) { return w == 0; });
+  } else {
+    observed(out, [&] { result = callNative(handler, nativeOf(resultType), args); });
+  }
+  if (resultValue.structure) {
+    // Read above, from the storage it came back in.
+  } else if (resultType.kind == K::Array) {
     auto a = reinterpret_cast<REALarray>(uintptr_t(result.word));
     out.hasResult = true;
     out.result = arrayValue(a, *elementTypeOf(d.result, scope), scope);
@@ -298,8 +319,7 @@ Outcome invoke(REALproc handler, const hl::Signature &d, const Scope &scope, boo
       out.outParameters.emplace_back(p.name, v);
       out.neutral = out.neutral && isNeutral(v);
     }
-    if (types[i].info.kind == K::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slots[i])));
-    if (types[i].info.kind == K::Variant) releaseObject(reinterpret_cast<REALobject>(uintptr_t(slots[i])));
+    releaseHandle(slots[i], types[i].info);
   }
   return out;
 }
@@ -307,7 +327,7 @@ Outcome invoke(REALproc handler, const hl::Signature &d, const Scope &scope, boo
 Outcome readProperty(const REALproperty &p, const PropertyPlace &place, const Scope &scope) {
   Outcome out;
   auto type = hl::parseType(p.type ? p.type : "");
-  if (!p.getter || !type || !callableType(*type, scope) || !p.name) return out;
+  if (!p.getter || !type || !propertyType(*type, scope) || !p.name) return out;
   hl::TypeInfo t = infoOf(*type, scope);
   uint64_t slot = 0;
   if (!place.shared) {
@@ -334,7 +354,7 @@ std::optional<std::string> writeProperty(const REALproperty &p, const PropertyPl
                                          const Literal &given, Outcome &out) {
   if (!p.setter) return std::string("is read-only");
   auto type = hl::parseType(p.type ? p.type : "");
-  if (!type || !callableType(*type, scope) || !p.name) return "has the type " + std::string(p.type ? p.type : "?");
+  if (!type || !propertyType(*type, scope) || !p.name) return "has the type " + std::string(p.type ? p.type : "?");
   ValueType vt = typeOf(*type, scope);
   const hl::TypeInfo &t = vt.info;
   Literal value = given;
@@ -359,7 +379,7 @@ std::optional<std::string> writeProperty(const REALproperty &p, const PropertyPl
     observed(out, [&] { callNative(p.setter, Native::Void, {argumentOf(slot, t)}); });
   }
   // The host locks what it keeps; this value's own reference ends here.
-  if (t.kind == K::String) releaseString(reinterpret_cast<REALstring>(uintptr_t(slot)));
+  releaseHandle(slot, t);
   return refused;
 }
 

@@ -37,8 +37,11 @@ std::optional<std::string> bindArguments(const host_language::Signature &d, cons
                                          const Scope &scope, std::vector<Literal> &bound);
 // The first parameter or result type a call cannot pass or receive.
 std::optional<std::string> unsupportedType(const host_language::Signature &d, const Scope &scope);
-// A type plugin-host can pass and receive (a structure only as a parameter).
-bool callableType(const host_language::TypeRef &t, const Scope &scope, bool asParameter = false);
+// A type plugin-host can pass and receive.
+bool callableType(const host_language::TypeRef &t, const Scope &scope);
+// A type a property can have for plugin-host to read and set it: a value
+// that passes in one slot (no structure).
+bool propertyType(const host_language::TypeRef &t, const Scope &scope);
 
 // Calls the handler; withSelf passes self (an instance, or nil) first, as
 // instance and class-extension methods take it. bound comes from bindArguments.

@@ -2,16 +2,21 @@
 
 #include <cstring>
 
-// zkv_call_native(fn, gp[8], fp[8], stack, stackWords, results[2]): loads the
-// general and floating-point argument registers from gp and fp (a float in
-// the low half of its slot), copies stackWords 8-byte slots to the stack,
-// calls fn and stores the general and the floating-point result register.
+// zkv_call_native(fn, gp[8], fp[8], stack, stackWords, results[6], indirect):
+// loads the general and floating-point argument registers from gp and fp (a
+// float in the low half of its slot), copies stackWords 8-byte slots to the
+// stack, on AArch64 puts indirect in x8 (where a large result is written),
+// calls fn and stores the result registers: results[0] and [2] the first two
+// general ones, [1], [3], [4], [5] the first four floating-point ones
+// (x86-64 has two of each).
 extern "C" void zkv_call_native(const void *fn, const uint64_t *gp, const uint64_t *fp, const uint64_t *stack,
-                                size_t stackWords, uint64_t *results);
+                                size_t stackWords, uint64_t *results, void *indirect);
 
+// Each routine pushes and pops its sections: the compiler goes on in the
+// section it thinks it is in (its statics would land in .text otherwise).
 #if defined(__x86_64__)
 asm(R"(
-  .text
+  .pushsection .text
   .p2align 4
   .globl zkv_call_native
   .hidden zkv_call_native
@@ -66,6 +71,8 @@ zkv_call_native:
   callq *%r12
   movq %rax, 0(%rbx)
   movq %xmm0, 8(%rbx)
+  movq %rdx, 16(%rbx)
+  movq %xmm1, 24(%rbx)
   leaq -32(%rbp), %rsp
   popq %r14
   popq %r13
@@ -76,13 +83,14 @@ zkv_call_native:
   ret
   .cfi_endproc
   .size zkv_call_native, .-zkv_call_native
-  .section .note.GNU-stack,"",@progbits
-  .text
+  .popsection
+  .pushsection .note.GNU-stack,"",@progbits
+  .popsection
 )");
 constexpr size_t kGeneralRegisters = 6;
 #elif defined(__aarch64__)
 asm(R"(
-  .text
+  .pushsection .text
   .p2align 2
   .globl zkv_call_native
   .hidden zkv_call_native
@@ -99,6 +107,7 @@ zkv_call_native:
   .cfi_offset x19, -16
   .cfi_offset x20, -8
   mov x19, x5
+  mov x20, x6
   mov x9, x0
   lsl x10, x4, 3
   add x10, x10, 15
@@ -122,9 +131,13 @@ zkv_call_native:
   ldp x2, x3, [x10, 16]
   ldp x4, x5, [x10, 32]
   ldp x6, x7, [x10, 48]
+  mov x8, x20
   blr x9
   str x0, [x19]
   str d0, [x19, 8]
+  str x1, [x19, 16]
+  str d1, [x19, 24]
+  stp d2, d3, [x19, 32]
   mov sp, x29
   ldp x19, x20, [sp, 16]
   ldp x29, x30, [sp], 32
@@ -132,8 +145,9 @@ zkv_call_native:
   ret
   .cfi_endproc
   .size zkv_call_native, .-zkv_call_native
-  .section .note.GNU-stack,"",%progbits
-  .text
+  .popsection
+  .pushsection .note.GNU-stack,"",%progbits
+  .popsection
 )");
 constexpr size_t kGeneralRegisters = 8;
 #else
@@ -163,7 +177,7 @@ NativeValue wordValue(uint64_t word) {
 
 NativeValue pointerValue(const void *p) { return wordValue(uint64_t(reinterpret_cast<uintptr_t>(p))); }
 
-NativeValue callNative(REALproc f, Native result, const std::vector<NativeValue> &args) {
+NativeReturn callNativeReturning(REALproc f, const std::vector<NativeValue> &args, void *indirect) {
   uint64_t gp[8] = {}, fp[8] = {};
   std::vector<uint64_t> stack;
   size_t general = 0, floating = 0;
@@ -181,13 +195,18 @@ NativeValue callNative(REALproc f, Native result, const std::vector<NativeValue>
     else
       stack.push_back(bits);
   }
-  uint64_t results[2] = {};
-  zkv_call_native(reinterpret_cast<const void *>(f), gp, fp, stack.data(), stack.size(), results);
+  uint64_t results[6] = {};
+  zkv_call_native(reinterpret_cast<const void *>(f), gp, fp, stack.data(), stack.size(), results, indirect);
+  return NativeReturn{{results[0], results[2]}, {results[1], results[3], results[4], results[5]}};
+}
+
+NativeValue callNative(REALproc f, Native result, const std::vector<NativeValue> &args) {
+  NativeReturn r = callNativeReturning(f, args, nullptr);
   NativeValue out;
   out.type = result;
-  out.word = results[0];
-  std::memcpy(&out.f64, &results[1], sizeof out.f64);
-  std::memcpy(&out.f32, &results[1], sizeof out.f32);
+  out.word = r.general[0];
+  std::memcpy(&out.f64, &r.floating[0], sizeof out.f64);
+  std::memcpy(&out.f32, &r.floating[0], sizeof out.f32);
   return out;
 }
 

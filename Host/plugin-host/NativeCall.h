@@ -31,6 +31,17 @@ struct NativeValue {
 NativeValue wordValue(uint64_t word);
 NativeValue pointerValue(const void *p);
 
+// The result registers after a call: the first two general ones and the
+// first four floating-point ones (x86-64 returns in two of each), whole.
+struct NativeReturn {
+  uint64_t general[2];
+  uint64_t floating[4];
+};
+// Calls f(args...) with indirect where the convention wants the address of a
+// large result that is not an argument (AArch64's x8; x86-64 passes it as
+// the first argument, which the caller puts in args).
+NativeReturn callNativeReturning(REALproc f, const std::vector<NativeValue> &args, void *indirect);
+
 // Calls f(args...) and answers the result of class result. A Word result
 // holds the whole register: the caller keeps the bits of its type's width.
 NativeValue callNative(REALproc f, Native result, const std::vector<NativeValue> &args);

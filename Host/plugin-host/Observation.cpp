@@ -26,7 +26,8 @@ Literal probe(const hl::TypeRef &type, bool sample) {
       break;
     case hl::Kind::Real: l.kind = LK::Double; l.number = sample ? 1.5 : 0.0; break;
     case hl::Kind::Boolean: l.kind = LK::Boolean; l.boolean = sample; break;
-    case hl::Kind::String: l.kind = LK::String; l.text = sample ? "a" : ""; break;
+    case hl::Kind::String:
+    case hl::Kind::Text: l.kind = LK::String; l.text = sample ? "a" : ""; break;
     default: l.kind = LK::Nil; break;
   }
   return l;

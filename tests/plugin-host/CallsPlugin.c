@@ -4,6 +4,7 @@
    and written through the host's typed array entries, as the SDK's glue
    does. */
 #include <stdint.h>
+#include <stdio.h>
 
 #include "HostRecords.h"
 
@@ -54,6 +55,18 @@ static void setLevel(int64_t i, int64_t value) {
   if (i >= 0 && i < 4) gLevels[i] = value;
 }
 static int64_t levelOf(int64_t i) { return i >= 0 && i < 4 ? gLevels[i] : -1; }
+/* A method with an assigning half: Slot(i) reads, Slot(i) = v writes; the
+   setter takes the method's arguments, then the value. */
+static int64_t gVolume = 3;
+static int64_t volume(void) { return gVolume; }
+static void setVolume(int64_t v) {
+  fprintf(stderr, "volume %lld -> %lld\n", (long long)gVolume, (long long)v);
+  gVolume = v;
+}
+static void setSlot(int64_t i, int64_t value) {
+  setLevel(i, value * 10);
+  fprintf(stderr, "slot %lld = %lld\n", (long long)i, (long long)levelOf(i));
+}
 static int64_t price(int64_t currency) { return currency * 2; }
 static uint32_t tint(void) { return 0x80FF0000u; }
 static int64_t count(REALarray flags) { return ubound(flags) + 1; }
@@ -76,10 +89,13 @@ static REALmethodDefinition gMethods[] = {
     {(REALproc)total, NULL, "Total(ParamArray values As Double) As Double", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)setLevel, NULL, "Level(i As Integer, Assigns value As Integer)", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)levelOf, NULL, "LevelOf(i As Integer) As Integer", REAL_CONSOLE_SAFE, 0, NULL},
+    {(REALproc)levelOf, (REALproc)setSlot, "Slot(i As Integer) As Integer", REAL_CONSOLE_SAFE, 0, NULL},
+    {(REALproc)volume, (REALproc)setVolume, "Volume() As Integer", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)price, NULL, "Price(c As Currency) As Currency", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)tint, NULL, "Tint() As Color", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)count, NULL, "Count(flags() As Boolean) As Integer", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)count, NULL, "Grid(cells(,) As Integer) As Integer", REAL_CONSOLE_SAFE, 0, NULL},
+    {(REALproc)squares, NULL, "Matrix(n As Integer) As Double(,)", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)echo, NULL, "Echo(v As Variant) As Variant", REAL_CONSOLE_SAFE, 0, NULL},
     {(REALproc)say, NULL, "Say(text As String)", REAL_CONSOLE_SAFE, 0, NULL},
 };

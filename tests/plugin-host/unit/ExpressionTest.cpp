@@ -67,7 +67,21 @@ TEST(Expression, UnicodeNames) {
   EXPECT_EQ(e.member, "Maß");
 }
 
+TEST(Expression, NestedArraysForTwoOrMoreDimensions) {
+  Expression e = parsed("F([[1, 2], [], [[3]]])");
+  ASSERT_EQ(e.args.size(), 1u);
+  const Literal &outer = e.args[0];
+  ASSERT_EQ(outer.kind, Literal::Kind::List);
+  ASSERT_EQ(outer.items.size(), 3u);
+  EXPECT_EQ(outer.items[0].kind, Literal::Kind::List);
+  EXPECT_EQ(outer.items[0].items.size(), 2u);
+  EXPECT_EQ(outer.items[0].items[1].integer, 2);
+  EXPECT_TRUE(outer.items[1].items.empty());
+  EXPECT_EQ(outer.items[2].items[0].items[0].integer, 3);
+}
+
 TEST(Expression, MalformedOnesSayWhy) {
+  const std::string tooDeep = "F(" + std::string(40, '[') + std::string(40, ']') + ")";
   struct Case {
     const char *text;
     const char *problem;
@@ -75,7 +89,8 @@ TEST(Expression, MalformedOnesSayWhy) {
   for (Case c : {Case{"F({\"x\": 1)", "without its '}'"}, Case{"F({1: 2})", "no JSON object"},
                  Case{"F(&cFFF)", "6 or 8 hex digits"}, Case{"F(Mode.)", "needs a name after the dot"},
                  Case{"F(x)", "is no literal"}, Case{"A..B", "a member name must follow '.'"},
-                 Case{"F(1) = ", "an argument is missing"}}) {
+                 Case{"F(1) = ", "an argument is missing"}, Case{"F([[1, 2]", "expected ',' or ']'"},
+                 Case{tooDeep.c_str(), "nested deeper than 32"}}) {
     Expression e;
     auto problem = parseExpression(c.text, e);
     ASSERT_TRUE(problem) << c.text;
