@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "language/Syntax.h"
+#include "language/Types.h"
 
 namespace plugin_host {
 namespace {
@@ -204,10 +205,11 @@ std::optional<std::string> Reader::literal(Literal &out) {
     problem = number(out);
   } else {
     std::string word = name();
-    if (word == "true" || word == "false") {
+    // The language's keywords are not case-sensitive: True, FALSE, Nil.
+    if (host_language::sameName(word, "true") || host_language::sameName(word, "false")) {
       out.kind = Literal::Kind::Boolean;
-      out.boolean = word == "true";
-    } else if (word == "nil") {
+      out.boolean = host_language::sameName(word, "true");
+    } else if (host_language::sameName(word, "nil")) {
       out.kind = Literal::Kind::Nil;
     } else if (!word.empty() && i_ < s_.size() && s_[i_] == '.') {
       // Mode.Fast, Owner.kLimit: resolved against the parameter's type.

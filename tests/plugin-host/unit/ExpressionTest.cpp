@@ -61,6 +61,17 @@ TEST(Expression, LiteralsOfTheLanguage) {
   EXPECT_EQ(e.args[9].text, "q");
 }
 
+TEST(Expression, KeywordsInAnyCase) {
+  Expression e = parsed("F(True, FALSE, tRuE, Nil, NIL)");
+  ASSERT_EQ(e.args.size(), 5u);
+  for (size_t i : {0u, 1u, 2u}) EXPECT_EQ(e.args[i].kind, Literal::Kind::Boolean) << i;
+  EXPECT_TRUE(e.args[0].boolean);
+  EXPECT_FALSE(e.args[1].boolean);
+  EXPECT_TRUE(e.args[2].boolean);
+  EXPECT_EQ(e.args[3].kind, Literal::Kind::Nil);
+  EXPECT_EQ(e.args[4].kind, Literal::Kind::Nil);
+}
+
 TEST(Expression, UnicodeNames) {
   Expression e = parsed("new Größe.Maß(1)");
   EXPECT_EQ(e.owner, "Größe");
