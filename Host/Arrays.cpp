@@ -283,12 +283,12 @@ void ArrayRec::release(ObjectRec &owner) {
   std::memset(owner.memory + 56, 0, 8);
 }
 
+namespace plain {
 REALarray RuntimeArrayCreateSingleDimBoundedArray(REALArrayType elementType, RBInteger upperBound) {
-  return guarded("RuntimeArrayCreateSingleDimBoundedArray", REALarray(nullptr), [&]() -> REALarray {
-    countCall("RuntimeArrayCreateSingleDimBoundedArray");
-    return createArray(elementType, upperBound);
-  });
+  countCall(currentEntry());
+  return createArray(elementType, upperBound);
 }
+}  // namespace plain
 
 // An array of the element type with upperBound + 1 elements, one reference
 // for the caller; the body of the create entry, for the host's own use too.
@@ -334,54 +334,48 @@ REALarray createArray(REALArrayType elementType, RBInteger upperBound) {
   return reinterpret_cast<REALarray>(o);
 }
 
+namespace plain {
 RBInteger RuntimeUBound(void *a) {
-  return guarded("RuntimeUBound", int64_t(-1), [&]() -> int64_t {
-    countCall("RuntimeUBound");
-    ObjectRec *rec = arrayOf(a, "RuntimeUBound",
-                             {kTypeSInt32, kTypeFloat32, kTypeFloat64, kTypeString, kTypeObject, kTypeUInt8, kTypeSInt8,
-                              kTypeUInt16, kTypeSInt16, kTypeUInt32, kTypeUInt64, kTypeSInt64, kTypeBoolean, kTypeText,
-                              kTypeStructure});
-    if (!rec) return int64_t(-1);
-    return state().arrayUBoundAnswer.value_or(arrayIn(*rec)->count - 1);
-  });
+  countCall(currentEntry());
+  ObjectRec *rec = arrayOf(a, currentEntry(),
+                           {kTypeSInt32, kTypeFloat32, kTypeFloat64, kTypeString, kTypeObject, kTypeUInt8, kTypeSInt8,
+                            kTypeUInt16, kTypeSInt16, kTypeUInt32, kTypeUInt64, kTypeSInt64, kTypeBoolean, kTypeText,
+                            kTypeStructure});
+  if (!rec) return int64_t(-1);
+  return state().arrayUBoundAnswer.value_or(arrayIn(*rec)->count - 1);
 }
 
 int RuntimeDirectReadIntArray(REALintArray a, RBInteger index) {
-  return guarded("RuntimeDirectReadIntArray", 0, [&] {
-    countCall("RuntimeDirectReadIntArray");
-    int32_t out = 0;
-    getValue("RuntimeDirectReadIntArray", a, index, &out, kStorageInt32);
-    return int(out);
-  });
+  countCall(currentEntry());
+  int32_t out = 0;
+  getValue(currentEntry(), a, index, &out, kStorageInt32);
+  return int(out);
 }
+}  // namespace plain
 
 // A structure array's element, copied whole into the caller's storage.
+namespace plain {
 void RuntimeDirectReadStructureArray(REALarray a, RBInteger index, void *structure) {
-  guardedVoid("RuntimeDirectReadStructureArray", [&] {
-    countCall("RuntimeDirectReadStructureArray");
-    ObjectRec *rec = arrayOf(a, "RuntimeDirectReadStructureArray", {kTypeStructure});
-    if (!rec || !inRange(index, arrayIn(*rec)->count, "RuntimeDirectReadStructureArray")) return;
-    if (!structure) {
-      violation("RuntimeDirectReadStructureArray was given no storage for the structure.");
-      return;
-    }
-    std::memcpy(structure, slot(*arrayIn(*rec), index), arrayIn(*rec)->width);
-  });
+  countCall(currentEntry());
+  ObjectRec *rec = arrayOf(a, currentEntry(), {kTypeStructure});
+  if (!rec || !inRange(index, arrayIn(*rec)->count, currentEntry())) return;
+  if (!structure) {
+    violation(std::string(currentEntry()) + " was given no storage for the structure.");
+    return;
+  }
+  std::memcpy(structure, slot(*arrayIn(*rec), index), arrayIn(*rec)->width);
 }
 
 REALstring RuntimeDirectReadStringArray(REALobject a, RBInteger index) {
-  return guarded("RuntimeDirectReadStringArray", REALstring(nullptr), [&] {
-    countCall("RuntimeDirectReadStringArray");
-    return static_cast<REALstring>(getHandle("RuntimeDirectReadStringArray", a, index, kStorageString));
-  });
+  countCall(currentEntry());
+  return static_cast<REALstring>(getHandle(currentEntry(), a, index, kStorageString));
 }
 
 REALobject RuntimeDirectReadObjectArray(REALobject a, RBInteger index) {
-  return guarded("RuntimeDirectReadObjectArray", REALobject(nullptr), [&] {
-    countCall("RuntimeDirectReadObjectArray");
-    return static_cast<REALobject>(getHandle("RuntimeDirectReadObjectArray", a, index, kStorageObject));
-  });
+  countCall(currentEntry());
+  return static_cast<REALobject>(getHandle(currentEntry(), a, index, kStorageObject));
 }
+}  // namespace plain
 
 namespace {
 
@@ -417,13 +411,13 @@ template <typename E> void insertFunction(REALarray a, RBInteger index, typename
 // The typed entry itself: a function for an array of an element type it
 // serves; null (and a violation) for anything else.
 template <typename E> void *procFor(REALarray a, void *function) {
-  return guarded(E::name, static_cast<void *>(nullptr), [&]() -> void * {
-    countCall(E::name);
-    return arrayOf(a, E::name, E::types()) ? function : nullptr;
-  });
+  countCall(E::name);
+  return arrayOf(a, E::name, E::types()) ? function : nullptr;
 }
 
 }  // namespace
+
+namespace plain {
 
 #define ZKV_HOST_ARRAY_VALUE(Unused, op, T, V, HostV)                                                       \
   void *Plugin##T##Array##op##Proc(REALarray a) {                                                          \
@@ -434,6 +428,7 @@ template <typename E> void *procFor(REALarray a, void *function) {
 #define ZKV_HOST_ARRAY_FUNCTION_Insert insertFunction
 ZKV_ARRAY_VALUE_ENTRIES(ZKV_HOST_ARRAY_VALUE, _)
 ZKV_HOST_ONLY_ARRAY_VALUE_ENTRIES(ZKV_HOST_ARRAY_VALUE, _)
+}  // namespace plain
 #undef ZKV_HOST_ARRAY_VALUE
 #undef ZKV_HOST_ARRAY_FUNCTION_Get
 #undef ZKV_HOST_ARRAY_FUNCTION_Set

@@ -131,12 +131,12 @@ REALobject GetTrueFolderItemGlobal(REALstring path, int64_t pathMode) {
   return lookUp("GetTrueFolderItem", FolderItemCall::Via::GetTrueFolderItem, path, pathMode);
 }
 
+namespace plain {
 REALstring REALpathFromFolderItem(REALfolderItem f) {
-  return guarded("REALpathFromFolderItem", REALstring(nullptr), [&]() -> REALstring {
-    ObjectRec *rec = folderItem(f, "REALpathFromFolderItem");
-    return rec ? newString(rec->path, kREALTextEncodingUTF8) : nullptr;
-  });
+  ObjectRec *rec = folderItem(f, currentEntry());
+  return rec ? newString(rec->path, kREALTextEncodingUTF8) : nullptr;
 }
+}  // namespace plain
 
 REALfolderItem Host::makeFolderItem(const std::string &path) {
   HostLock lock(state().mutex);

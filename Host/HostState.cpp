@@ -10,6 +10,7 @@ namespace {
 // called (a handler that calls an entry whose plug-in code runs again).
 thread_local HostLock *tHeld = nullptr;
 thread_local int tPluginDepth = 0;
+thread_local const char *tEntry = nullptr;
 
 }  // namespace
 
@@ -65,6 +66,12 @@ void HostLock::retakeAfterCall() {
 }
 
 HostLock *heldLock() { return tHeld; }
+
+const char *currentEntry() { return tEntry; }
+
+EntryScope::EntryScope(const char *name) : outer_(tEntry) { tEntry = name; }
+
+EntryScope::~EntryScope() { tEntry = outer_; }
 
 bool insidePluginCall() { return tPluginDepth > 0; }
 

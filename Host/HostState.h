@@ -433,12 +433,29 @@ void failedInside(const char *entry);
 // Ends an entry: the objects released to zero in it are destroyed.
 void finishEntry(HostLock &lock, const char *entry);
 
+// The name the running entry answers under on this thread (its list row's
+// name, or the label of a guarded host call); null outside every entry.
+const char *currentEntry();
+// Makes name the current entry for a scope, restoring the outer one after
+// (a handler the host called may enter another entry).
+class EntryScope {
+ public:
+  explicit EntryScope(const char *name);
+  ~EntryScope();
+  EntryScope(const EntryScope &) = delete;
+  EntryScope &operator=(const EntryScope &) = delete;
+
+ private:
+  const char *outer_;
+};
+
 // Runs fn under the host lock (released for every call into plug-in code fn
-// makes); a C++ exception becomes a violation and the fallback result. The
-// label is checked against the entry lists when it is compiled.
+// makes) as the entry named; a C++ exception becomes a violation and the
+// fallback result.
 template <typename R, typename F>
-R guarded(EntryLabel entry, R fallback, F &&fn) {
+R runGuarded(const char *entry, R fallback, F &&fn) {
   if (faultAt(entry)) return fallback;
+  EntryScope scope(entry);
   HostLock lock(state().mutex);
   R result = fallback;
   try {
@@ -452,8 +469,9 @@ R guarded(EntryLabel entry, R fallback, F &&fn) {
 }
 
 template <typename F>
-void guardedVoid(EntryLabel entry, F &&fn) {
+void runGuardedVoid(const char *entry, F &&fn) {
   if (faultAt(entry)) return;
+  EntryScope scope(entry);
   HostLock lock(state().mutex);
   try {
     fn();
@@ -461,6 +479,18 @@ void guardedVoid(EntryLabel entry, F &&fn) {
     failedInside(entry);
   }
   finishEntry(lock, entry);
+}
+
+// The same for a host call that is no entry of the lists; the label is
+// checked against the lists when it is compiled.
+template <typename R, typename F>
+R guarded(EntryLabel entry, R fallback, F &&fn) {
+  return runGuarded(entry.name(), std::move(fallback), std::forward<F>(fn));
+}
+
+template <typename F>
+void guardedVoid(EntryLabel entry, F &&fn) {
+  runGuardedVoid(entry.name(), std::forward<F>(fn));
 }
 
 }  // namespace standin
