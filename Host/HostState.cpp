@@ -39,11 +39,12 @@ HostLock::~HostLock() {
 
 void HostLock::finishReleases() {
   if (!owns_) return;
-  while (!doomed_.empty()) {
-    ObjectRec *rec = doomed_.front();
-    doomed_.pop_front();
-    destroyObject(*rec);  // may doom more (an array of objects)
+  // In the order doomed; a destruction may doom more (an array of objects).
+  for (size_t i = 0; i < doomed_.size(); ++i) {
+    ObjectRec *rec = doomed_[i];
+    destroyObject(*rec);
   }
+  doomed_.clear();
 }
 
 void HostLock::waitUntilIdle() {

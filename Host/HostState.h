@@ -7,7 +7,6 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +19,7 @@
 
 #include "EntryList.h"
 #include "StandinHost.h"
+#include "StringTable.h"
 
 // The class reference the SDK leaves incomplete is the host's to define.
 struct REALclassRefStruct {};
@@ -30,16 +30,6 @@ namespace standin {
 constexpr size_t kHeaderSize = 48;
 constexpr size_t kRefCountOffset = 24;
 constexpr uint64_t kObjectMagic = 0x4A424F4E49445453ULL;  // "STDINOBJ"
-
-// A string: bytes with an encoding tag, stored with four zero bytes behind
-// them so that a terminator of any unit width follows.
-struct StringRec {
-  std::vector<char> storage;  // bytes + 4 zeros
-  size_t length = 0;
-  uint32_t encoding = 0xFFFF;
-  int64_t refCount = 1;
-  bool alive = true;
-};
 
 // What a framework class is built on; decides the object's payload.
 enum class Builtin { None, Plain, Exception, FolderItem, MemoryBlock, Text, Array };
@@ -190,7 +180,7 @@ struct State {
   std::condition_variable idle;
   int callsOut = 0;
   HostConfig config;
-  std::unordered_map<const void *, std::unique_ptr<StringRec>> strings;
+  StringTable strings;
   std::unordered_map<const void *, std::unique_ptr<ObjectRec>> objects;
   std::unordered_map<const void *, std::unique_ptr<DataRec>> stringData;
   std::unordered_map<const void *, std::unique_ptr<DataRec>> textData;
@@ -266,7 +256,8 @@ class HostLock {
 
  private:
   std::unique_lock<std::mutex> lock_;
-  std::deque<ObjectRec *> doomed_;
+  // Not a deque: that allocates on construction, and every entry makes one.
+  std::vector<ObjectRec *> doomed_;
   bool owns_ = false;
 };
 

@@ -12,32 +12,31 @@ namespace standin {
 constexpr uint32_t kStringDataTag = 0x53444154;
 
 REALstring newString(std::string_view bytes, uint32_t encoding) {
-  auto rec = std::make_unique<StringRec>();
-  rec->storage.assign(bytes.size() + 4, '\0');
-  if (!bytes.empty()) std::memcpy(rec->storage.data(), bytes.data(), bytes.size());
-  rec->length = bytes.size();
-  rec->encoding = encoding;
-  auto handle = reinterpret_cast<REALstring>(rec.get());
-  state().strings[handle] = std::move(rec);
-  return handle;
+  std::vector<char> storage(bytes.size() + 4, '\0');
+  if (!bytes.empty()) std::memcpy(storage.data(), bytes.data(), bytes.size());
+  StringRec &rec = state().strings.add();
+  rec.storage = std::move(storage);
+  rec.length = bytes.size();
+  rec.encoding = encoding;
+  return reinterpret_cast<REALstring>(&rec);
 }
 
 StringRec *liveString(REALstring s, const char *entry) {
-  auto it = state().strings.find(s);
-  if (it == state().strings.end()) {
+  StringRec *rec = state().strings.find(s);
+  if (!rec) {
     violation(std::string(entry) + " was given " + pointerText(s) + ", a string the host never made.");
     return nullptr;
   }
-  if (!it->second->alive) {
+  if (!rec->alive) {
     violation(std::string(entry) + " was given " + pointerText(s) + ", a string already released to zero.");
     return nullptr;
   }
-  return it->second.get();
+  return rec;
 }
 
 bool isLiveString(REALstring s) {
-  auto it = state().strings.find(s);
-  return it != state().strings.end() && it->second->alive;
+  const StringRec *rec = state().strings.find(s);
+  return rec && rec->alive;
 }
 
 std::string_view stringBytes(const StringRec &rec) { return {rec.storage.data(), rec.length}; }
