@@ -56,7 +56,7 @@ void construct(REALobject self, REALstring path, int64_t pathMode) {
     raiseNew("UnsupportedOperationException", "The path is empty or not a usable path for this path mode.");
     return;
   }
-  rec->path = *native;
+  pathIn(*rec) = *native;
 }
 
 void constructor3(REALobject self, REALstring path, RBInteger pathMode, RBBoolean followAlias) {
@@ -75,9 +75,14 @@ void constructor2(REALobject self, REALstring path, int64_t pathMode) {
 
 }  // namespace
 
+std::string &pathIn(ObjectRec &rec) {
+  if (!rec.payload) rec.payload = std::make_unique<FolderItemPayload>();
+  return dynamic_cast<FolderItemPayload &>(*rec.payload).path;
+}
+
 REALobject newFolderItem(const std::string &path) {
   REALobject o = allocateObject(findClass("FolderItem"), 0);
-  if (ObjectRec *rec = o ? objectRec(o) : nullptr) rec->path = path;
+  if (ObjectRec *rec = o ? objectRec(o) : nullptr) pathIn(*rec) = path;
   return o;
 }
 
@@ -87,7 +92,7 @@ REALobject trueItem(REALobject self, int64_t index) {
   return guarded("FolderItem.TrueItem", REALobject(nullptr), [&]() -> REALobject {
     ObjectRec *rec = folderItem(self, "FolderItem.TrueItem");
     if (!rec || index < 1) return nullptr;
-    DIR *dir = opendir(rec->path.c_str());
+    DIR *dir = opendir(pathIn(*rec).c_str());
     if (!dir) return nullptr;
     std::vector<std::string> names;
     while (dirent *e = readdir(dir)) {
@@ -97,7 +102,7 @@ REALobject trueItem(REALobject self, int64_t index) {
     closedir(dir);
     std::sort(names.begin(), names.end());
     if (static_cast<uint64_t>(index) > names.size()) return nullptr;
-    std::string base = rec->path;
+    std::string base = pathIn(*rec);
     if (base.empty() || base.back() != '/') base += '/';
     return newFolderItem(base + names[static_cast<size_t>(index - 1)]);
   });
@@ -134,7 +139,7 @@ REALobject GetTrueFolderItemGlobal(REALstring path, int64_t pathMode) {
 namespace plain {
 REALstring REALpathFromFolderItem(REALfolderItem f) {
   ObjectRec *rec = folderItem(f, currentEntry());
-  return rec ? newString(rec->path, kREALTextEncodingUTF8) : nullptr;
+  return rec ? newString(pathIn(*rec), kREALTextEncodingUTF8) : nullptr;
 }
 }  // namespace plain
 
@@ -151,7 +156,7 @@ std::vector<FolderItemCall> Host::folderItemCalls() const {
 std::string Host::folderItemPath(REALfolderItem f) const {
   HostLock lock(state().mutex);
   ObjectRec *rec = objectRec(f);
-  return rec && rec->alive ? rec->path : std::string();
+  return rec && rec->alive ? pathIn(*rec) : std::string();
 }
 
 }  // namespace standin

@@ -114,6 +114,16 @@ struct BlockPayload : Payload {
   void release(ObjectRec &) override { freeBytes(); }
   void freeBytes();
 };
+// What a folder item carries: its native path, UTF-8.
+struct FolderItemPayload : Payload {
+  std::string path;
+};
+
+// What a Text value carries: its text, UTF-8.
+struct TextPayload : Payload {
+  std::string text;
+};
+
 // An object the host made; dead ones stay (quarantined) until reset.
 struct ObjectRec {
   char *memory = nullptr;
@@ -125,11 +135,8 @@ struct ObjectRec {
   // constructors, accessors): its destruction waits for them.
   int pins = 0;
   bool zeroWhilePinned = false;
-  // Folder item payload: the native path, UTF-8.
-  std::string path;
-  // Text payload, UTF-8.
-  std::string text;
-  // The payload of the framework classes added with the whole entry set.
+  // What its framework class carries (a folder item's path, a Text's
+  // text, an array's elements...), destroyed with it.
   std::unique_ptr<Payload> payload;
 };
 
@@ -404,6 +411,11 @@ ArrayRec *arrayIn(const ObjectRec &rec);
 
 // The payload of a memory block object (made empty on first use; MemoryBlock.cpp).
 BlockPayload &blockOf(ObjectRec &rec);
+
+// The native path of a folder item object, the text of a Text object (each
+// made empty on first use; FolderItem.cpp, Text.cpp).
+std::string &pathIn(ObjectRec &rec);
+std::string &textIn(ObjectRec &rec);
 
 // --- Exceptions (Exceptions.cpp) ---
 // The payload of an exception object (made on first use); null for an

@@ -47,8 +47,8 @@ REALtextData *PluginGetTextData(REALtext t, const char *encodingName, RBBoolean 
   }
   const char *iconvName = iconvNameOf(encodingName);
   if (!iconvName) return nullptr;
-  auto converted = convertNamed(rec->text, "UTF-8", iconvName);
-  if (!converted && allowLossyConversion) converted = convertNamed(rec->text, "UTF-8", (std::string(iconvName) + "//TRANSLIT").c_str());
+  auto converted = convertNamed(textIn(*rec), "UTF-8", iconvName);
+  if (!converted && allowLossyConversion) converted = convertNamed(textIn(*rec), "UTF-8", (std::string(iconvName) + "//TRANSLIT").c_str());
   if (!converted) return nullptr;
   auto data = std::make_unique<DataRec>();
   // The bytes are not terminated: one unread guard byte follows them, so
@@ -83,12 +83,17 @@ void PluginDisposeTextData(REALtextData *data) {
 }
 }  // namespace plain
 
+std::string &textIn(ObjectRec &rec) {
+  if (!rec.payload) rec.payload = std::make_unique<TextPayload>();
+  return dynamic_cast<TextPayload &>(*rec.payload).text;
+}
+
 namespace {
 
 REALtext newText(std::string utf8) {
   REALobject o = allocateObject(findClass("Text"), 0);
   if (!o) return nullptr;
-  objectRec(o)->text = std::move(utf8);
+  textIn(*objectRec(o)) = std::move(utf8);
   return reinterpret_cast<REALtext>(o);
 }
 
@@ -102,7 +107,7 @@ const std::string *textOf(REALtext t, const char *entry) {
     violation(std::string(entry) + " was given an object of class " + rec->cls->name + ", not a Text.");
     return nullptr;
   }
-  return &rec->text;
+  return &textIn(*rec);
 }
 
 char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -163,7 +163,7 @@ std::string shortest(double d) {
 std::string textOfVariant(const VariantPayload &v) {
   switch (v.type) {
     case Type::String: return stringUtf8(v.s);
-    case Type::Text: return v.o ? objectRec(v.o)->text : "";
+    case Type::Text: return v.o ? textIn(*objectRec(v.o)) : "";
     case Type::Int32:
     case Type::Int64: return v.isUnsigned ? std::to_string(v.u) : std::to_string(v.i);
     case Type::Boolean: return v.i ? "True" : "False";
