@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "HostEntries.h"
+#include "Arrays.h"
 #include "HostState.h"
 #include "REALarrayEntries.h"
 #include "REALhostVersions.h"
@@ -32,6 +33,10 @@
   X(A, Insert, Text, REALtext, REALtext)
 
 namespace standin {
+
+ArrayState &arrayState() { return areaState<ArrayState>(); }
+
+const ArrayConfig &arrayConfig() { return state().config; }
 namespace {
 
 constexpr size_t kArrayObjectBytes = 48;  // instance bytes: fields up to offset 96
@@ -53,10 +58,10 @@ bool holdsObjects(int32_t type) { return type == kTypeObject || type == kTypeTex
 // Storage of new elements: nil handles, numbers as the configuration says.
 void clearFresh(const ArrayRec &a, char *at, int64_t elements) {
   const bool handles = holdsStrings(a.type) || holdsObjects(a.type);
-  std::memset(at, handles ? 0 : state().config.arrayFreshByte, static_cast<size_t>(elements) * a.width);
+  std::memset(at, handles ? 0 : arrayConfig().arrayFreshByte, static_cast<size_t>(elements) * a.width);
 }
 
-void countCall(const char *entry) { ++state().arrayCalls[entry]; }
+void countCall(const char *entry) { ++arrayState().calls[entry]; }
 
 template <typename T>
 void put(char *memory, size_t offset, T value) {
@@ -66,7 +71,7 @@ void put(char *memory, size_t offset, T value) {
 // Writes the layout fields the library reads in place.
 void writeFields(const ObjectRec &rec) {
   const ArrayRec &a = *arrayIn(rec);
-  const HostConfig &config = state().config;
+  const ArrayConfig &config = arrayConfig();
   char *m = rec.memory;
   std::memset(m + kHeaderSize, 0, kArrayObjectBytes);
   put<int32_t>(m, 48, a.type);
@@ -293,7 +298,7 @@ REALarray RuntimeArrayCreateSingleDimBoundedArray(REALArrayType elementType, RBI
 // An array of the element type with upperBound + 1 elements, one reference
 // for the caller; the body of the create entry, for the host's own use too.
 REALarray createArray(REALArrayType elementType, RBInteger upperBound) {
-  const HostConfig &config = state().config;
+  const ArrayConfig &config = arrayConfig();
   size_t width = widthOf(elementType);
   if (width == 0) {
     violation("RuntimeArrayCreateSingleDimBoundedArray was given the unknown element type " + std::to_string(elementType) + ".");
@@ -317,7 +322,7 @@ REALarray createArray(REALArrayType elementType, RBInteger upperBound) {
   if (!a->data) return nullptr;
   clearFresh(*a, a->data, a->capacity);
   // The library reads the layout of the version it was told: 0.0 without the entry.
-  double reported = removed("REALGetRBVersion") ? 0.0 : config.hostVersion;
+  double reported = removed("REALGetRBVersion") ? 0.0 : state().config.hostVersion;
   a->wide = (reported >= kHostWideArrays) != config.otherArrayLayout;
   REALobject o = allocateObject(findClass("Array"), kArrayObjectBytes);
   if (!o) {
@@ -329,7 +334,7 @@ REALarray createArray(REALArrayType elementType, RBInteger upperBound) {
   writeFields(*rec);
   if (config.arrayHostReference) {
     retainObject(o, "RuntimeArrayCreateSingleDimBoundedArray");
-    state().heldArrays.push_back(o);
+    arrayState().held.push_back(o);
   }
   return reinterpret_cast<REALarray>(o);
 }
@@ -342,7 +347,7 @@ RBInteger RuntimeUBound(void *a) {
                             kTypeUInt16, kTypeSInt16, kTypeUInt32, kTypeUInt64, kTypeSInt64, kTypeBoolean, kTypeText,
                             kTypeStructure});
   if (!rec) return int64_t(-1);
-  return state().arrayUBoundAnswer.value_or(arrayIn(*rec)->count - 1);
+  return arrayState().uBoundAnswer.value_or(arrayIn(*rec)->count - 1);
 }
 
 int RuntimeDirectReadIntArray(REALintArray a, RBInteger index) {
@@ -471,17 +476,17 @@ bool Host::structureElement(REALarray array, int64_t index, void *bytes, size_t 
 
 std::map<std::string, int64_t> Host::takeArrayCalls() {
   HostLock lock(state().mutex);
-  return std::exchange(state().arrayCalls, {});
+  return std::exchange(arrayState().calls, {});
 }
 
 void Host::releaseHostReferences() {
   HostLock lock(state().mutex);
-  for (const void *a : std::exchange(state().heldArrays, {})) releaseObject(a, "The host");
+  for (const void *a : std::exchange(arrayState().held, {})) releaseObject(a, "The host");
 }
 
 void Host::answerArrayUBound(std::optional<int64_t> upperBound) {
   HostLock lock(state().mutex);
-  state().arrayUBoundAnswer = upperBound;
+  arrayState().uBoundAnswer = upperBound;
 }
 
 }  // namespace standin

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "HostEntries.h"
+#include "Arrays.h"
 #include "HostState.h"
 #include "PropertyAccess.h"
 

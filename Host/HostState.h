@@ -83,20 +83,6 @@ struct Payload {
   virtual void release(ObjectRec &) {}
 };
 
-// Element storage of an array: the payload of an array object, which gives
-// back its elements' references and frees the storage when the array dies.
-struct ArrayRec : Payload {
-  ~ArrayRec() override;
-  void release(ObjectRec &owner) override;
-  int32_t type = 0;
-  size_t width = 8;
-  char *data = nullptr;
-  int64_t count = 0;     // ubound + 1
-  int64_t capacity = 0;  // elements allocated
-  bool wide = true;      // layout of 2021.0 and above
-};
-
-
 // What an exception carries: its message (held: one reference) and number.
 struct ExceptionPayload : Payload {
   REALstring message = nullptr;
@@ -211,12 +197,6 @@ struct State {
   std::map<std::thread::id, ThreadExceptions> exceptions;
   int yields = 0;
   std::vector<FolderItemCall> folderItemCalls;
-  // Array entry calls by entry name, and the arrays the host holds a
-  // reference to itself (HostConfig::arrayHostReference).
-  std::map<std::string, int64_t> arrayCalls;
-  std::vector<const void *> heldArrays;
-  // What REALGetArrayUBound answers instead of the real upper bound.
-  std::optional<int64_t> arrayUBoundAnswer;
 };
 
 // The one state of the process.
@@ -395,9 +375,6 @@ const void *keepBuffer(std::vector<char> bytes);
 void noteFailedLookup(const std::string &className);
 void noteMissingClass(const std::string &sentence);
 
-// A new array (Arrays.cpp), as "RuntimeArrayCreateSingleDimBoundedArray"
-// makes it, for the host's own use under its lock.
-REALarray createArray(REALArrayType elementType, RBInteger upperBound);
 
 // A folder item of the native path, one reference for the caller (FolderItem.cpp).
 REALobject newFolderItem(const std::string &path);
@@ -406,8 +383,6 @@ void recordMessage(REALstring text, const char *entry);
 
 // --- Framework payloads ---
 void destroyPayload(ObjectRec &rec);  // FrameworkClasses.cpp
-// The array payload of an array object; null for any other (Arrays.cpp).
-ArrayRec *arrayIn(const ObjectRec &rec);
 
 // The payload of a memory block object (made empty on first use; MemoryBlock.cpp).
 BlockPayload &blockOf(ObjectRec &rec);

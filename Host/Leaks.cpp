@@ -8,6 +8,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "Arrays.h"
 #include "HostState.h"
 #include "REALaccessors.h"
 #include "PropertyAccess.h"
@@ -45,7 +46,7 @@ std::set<const void *> heldByTheHost() {
     for (REALobject f : e.frames)
       if (f) held.insert(f);
   }
-  for (const void *a : state().heldArrays) held.insert(a);
+  for (const void *a : arrayState().held) held.insert(a);
   for (const void *h : std::set<const void *>(held))
     if (ObjectRec *rec = objectRec(h))
       if (const auto *p = dynamic_cast<const ExceptionPayload *>(rec->payload.get()); p && p->message)

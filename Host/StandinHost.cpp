@@ -40,9 +40,6 @@ void forgetEverything() {
   clearExceptions();
   s.yields = 0;
   s.folderItemCalls.clear();
-  s.arrayCalls.clear();
-  s.heldArrays.clear();
-  s.arrayUBoundAnswer.reset();
   resetAreas();
 }
 
