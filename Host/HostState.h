@@ -19,7 +19,7 @@
 
 #include "EntryList.h"
 #include "StandinHost.h"
-#include "StringTable.h"
+#include "StringTable.h"  // StringRec, for the strings helpers below
 
 // The class reference the SDK leaves incomplete is the host's to define.
 struct REALclassRefStruct {};
@@ -173,9 +173,7 @@ struct State {
   std::condition_variable idle;
   int callsOut = 0;
   HostConfig config;
-  StringTable strings;
   std::unordered_map<const void *, std::unique_ptr<ObjectRec>> objects;
-  std::unordered_map<const void *, std::unique_ptr<DataRec>> stringData;
   std::unordered_map<const void *, std::unique_ptr<DataRec>> textData;
   std::vector<std::unique_ptr<ClassInfo>> classes;
   std::vector<ExtensionRec> extensions;

@@ -10,6 +10,7 @@
 
 #include "Arrays.h"
 #include "HostState.h"
+#include "Strings.h"
 #include "REALaccessors.h"
 #include "PropertyAccess.h"
 
@@ -90,7 +91,7 @@ std::vector<std::string> Host::leaks() const {
     return it == areaState<LeftInFields>().where.end() ? std::string()
                                             : ", left in " + it->second + " after its object's destructor";
   };
-  for (const auto &[h, rec] : state().strings.records()) {
+  for (const auto &[h, rec] : stringsState().strings.records()) {
     if (!rec->alive || held.count(h)) continue;
     std::string text(stringBytes(*rec).substr(0, 40));
     out.push_back("Leak: the string \"" + text + "\" (" + references(rec->refCount) + ")" + where(h) + ".");

@@ -4,6 +4,7 @@
 #include "Encodings.h"
 #include "HostEntries.h"
 #include "HostState.h"
+#include "Strings.h"
 
 namespace standin {
 namespace {
@@ -15,8 +16,6 @@ void unpoisonData(const std::unordered_map<const void *, std::unique_ptr<DataRec
 // Frees every object's memory and forgets every handle.
 void forgetEverything() {
   State &s = state();
-  for (auto &[handle, rec] : s.strings.records()) unpoison(rec->storage.data(), rec->storage.size());
-  unpoisonData(s.stringData);
   unpoisonData(s.textData);
   for (auto &entry : s.objects) {
     ObjectRec &rec = *entry.second;
@@ -24,8 +23,7 @@ void forgetEverything() {
     std::free(rec.memory);
   }
   s.objects.clear();
-  s.strings.clear();
-  s.stringData.clear();
+  forgetStrings();
   s.textData.clear();
   s.classes.clear();
   s.extensions.clear();
@@ -79,9 +77,9 @@ const HostConfig &Host::config() const { return state().config; }
 size_t Host::live(Kind kind) const {
   HostLock lock(state().mutex);
   switch (kind) {
-    case Kind::String: return aliveIn(state().strings.records());
+    case Kind::String: return aliveIn(stringsState().strings.records());
     case Kind::Object: return aliveIn(state().objects);
-    case Kind::StringData: return aliveIn(state().stringData);
+    case Kind::StringData: return aliveIn(stringsState().data);
     case Kind::TextData: return aliveIn(state().textData);
   }
   return 0;
@@ -89,7 +87,7 @@ size_t Host::live(Kind kind) const {
 
 int64_t Host::refCount(const void *handle) const {
   HostLock lock(state().mutex);
-  if (const StringRec *s = state().strings.find(handle)) return s->alive ? s->refCount : 0;
+  if (const StringRec *s = stringsState().strings.find(handle)) return s->alive ? s->refCount : 0;
   ObjectRec *rec = objectRec(handle);
   return rec && rec->alive ? refCountField(*rec) : 0;
 }
@@ -113,14 +111,14 @@ REALstring Host::makeString(std::string_view bytes, uint32_t encoding) {
 
 std::string Host::bytes(REALstring s) const {
   HostLock lock(state().mutex);
-  const StringRec *rec = state().strings.find(s);
+  const StringRec *rec = stringsState().strings.find(s);
   if (!rec || !rec->alive) return {};
   return std::string(stringBytes(*rec));
 }
 
 uint32_t Host::encoding(REALstring s) const {
   HostLock lock(state().mutex);
-  const StringRec *rec = state().strings.find(s);
+  const StringRec *rec = stringsState().strings.find(s);
   if (!rec || !rec->alive) return kNoEncoding;
   return rec->encoding;
 }

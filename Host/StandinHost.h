@@ -13,13 +13,14 @@
 
 #include "ArrayConfig.h"
 #include "Faults.h"
+#include "StringConfig.h"
 #include "REALplugin.h"
 
 namespace standin {
 
 // Set before start-up with Host::reset.
 // The configuration blocks of the areas that have their own are its bases.
-struct HostConfig : ArrayConfig {
+struct HostConfig : ArrayConfig, StringConfig {
   // What "REALGetRBVersion" answers.
   double hostVersion = 2023.05;
   // What "REALinRuntime" answers.
@@ -36,8 +37,6 @@ struct HostConfig : ArrayConfig {
   // What "Constructor(bytes as Integer)" of MemoryBlock does.
   enum class MemoryBlockConstructor { Normal, Smaller, Raise };
   MemoryBlockConstructor memoryBlockConstructor = MemoryBlockConstructor::Normal;
-  // Encoding codes for which PluginGetStringData answers false.
-  std::set<uint32_t> failStringData;
   // The FolderItem constructors raise an UnsupportedOperationException (and,
   // as every raise, return normally).
   bool folderItemConstructorRaises = false;

@@ -5,8 +5,24 @@
 #include "Encodings.h"
 #include "HostEntries.h"
 #include "HostState.h"
+#include "Strings.h"
 
 namespace standin {
+
+StringsState &stringsState() {
+  static StringsState *s = new StringsState();  // never destroyed: plug-in code may call in during exit
+  return *s;
+}
+
+const StringConfig &stringConfig() { return state().config; }
+
+void forgetStrings() {
+  StringsState &s = stringsState();
+  for (auto &[handle, rec] : s.strings.records()) unpoison(rec->storage.data(), rec->storage.size());
+  for (auto &[key, data] : s.data) unpoison(data->buffer.data(), data->buffer.size());
+  s.strings.clear();
+  s.data.clear();
+}
 
 // What the host writes into private2 of each record it fills.
 constexpr uint32_t kStringDataTag = 0x53444154;
@@ -14,7 +30,7 @@ constexpr uint32_t kStringDataTag = 0x53444154;
 REALstring newString(std::string_view bytes, uint32_t encoding) {
   std::vector<char> storage(bytes.size() + 4, '\0');
   if (!bytes.empty()) std::memcpy(storage.data(), bytes.data(), bytes.size());
-  StringRec &rec = state().strings.add();
+  StringRec &rec = stringsState().strings.add();
   rec.storage = std::move(storage);
   rec.length = bytes.size();
   rec.encoding = encoding;
@@ -22,7 +38,7 @@ REALstring newString(std::string_view bytes, uint32_t encoding) {
 }
 
 StringRec *liveString(REALstring s, const char *entry) {
-  StringRec *rec = state().strings.find(s);
+  StringRec *rec = stringsState().strings.find(s);
   if (!rec) {
     violation(std::string(entry) + " was given " + pointerText(s) + ", a string the host never made.");
     return nullptr;
@@ -35,7 +51,7 @@ StringRec *liveString(REALstring s, const char *entry) {
 }
 
 bool isLiveString(REALstring s) {
-  const StringRec *rec = state().strings.find(s);
+  const StringRec *rec = stringsState().strings.find(s);
   return rec && rec->alive;
 }
 
@@ -137,7 +153,7 @@ RBBoolean PluginGetStringData(REALstring s, uint32_t encoding, REALstringData *o
     return false;
   }
   *out = REALstringData{nullptr, 0, encoding, nullptr, 0};
-  if (state().config.failStringData.count(encoding)) return false;
+  if (stringConfig().failStringData.count(encoding)) return false;
   std::string source;
   uint32_t from = kNoEncoding;
   if (s) {
@@ -155,7 +171,7 @@ RBBoolean PluginGetStringData(REALstring s, uint32_t encoding, REALstringData *o
   out->length = converted->size();
   out->private1 = data.get();
   out->private2 = kStringDataTag;
-  state().stringData[data.get()] = std::move(data);
+  stringsState().data[data.get()] = std::move(data);
   return true;
 }
 
@@ -164,8 +180,8 @@ void PluginDisposeStringData(REALstringData *data) {
     violation(std::string(currentEntry()) + " was given no record.");
     return;
   }
-  auto it = state().stringData.find(data->private1);
-  if (it == state().stringData.end() || data->private2 != kStringDataTag) {
+  auto it = stringsState().data.find(data->private1);
+  if (it == stringsState().data.end() || data->private2 != kStringDataTag) {
     violation(std::string(currentEntry()) + " was given a record the host never filled (private1 " +
               pointerText(data->private1) + ").");
     return;
