@@ -10,6 +10,19 @@
 namespace standin {
 namespace {
 
+// What the folder items area keeps until reset: every folder item lookup
+// and construction, as asked.
+struct FolderItemState {
+  std::vector<FolderItemCall> calls;
+};
+
+FolderItemState &folderItems() { return areaState<FolderItemState>(); }
+
+const FolderItemConfig &folderItemConfig() { return state().config; }
+
+}  // namespace
+namespace {
+
 ObjectRec *folderItem(const void *f, const char *entry) { return liveObjectOfClass(f, "FolderItem", "folder item", entry); }
 
 int hexValue(char c) {
@@ -40,14 +53,14 @@ std::optional<std::string> nativePath(const std::string &path, int64_t pathMode)
 }
 
 void record(FolderItemCall::Via via, REALstring path, int64_t pathMode, bool followAlias) {
-  state().folderItemCalls.push_back({via, stringUtf8(path), pathMode, followAlias});
+  folderItems().calls.push_back({via, stringUtf8(path), pathMode, followAlias});
 }
 
 void construct(REALobject self, REALstring path, int64_t pathMode) {
   ObjectRec *rec = folderItem(self, "FolderItem.Constructor");
   if (!rec) return;
   if (path && !liveString(path, "FolderItem.Constructor")) return;
-  if (state().config.folderItemConstructorRaises) {
+  if (folderItemConfig().folderItemConstructorRaises) {
     raiseNew("UnsupportedOperationException", "The folder item could not be made.");
     return;
   }
@@ -150,7 +163,7 @@ REALfolderItem Host::makeFolderItem(const std::string &path) {
 
 std::vector<FolderItemCall> Host::folderItemCalls() const {
   HostLock lock(state().mutex);
-  return state().folderItemCalls;
+  return folderItems().calls;
 }
 
 std::string Host::folderItemPath(REALfolderItem f) const {

@@ -194,7 +194,6 @@ struct State {
   std::vector<std::string> notes;
   std::map<std::thread::id, ThreadExceptions> exceptions;
   int yields = 0;
-  std::vector<FolderItemCall> folderItemCalls;
 };
 
 // The one state of the process.

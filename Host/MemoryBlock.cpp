@@ -32,8 +32,9 @@ void constructor(REALobject self, int64_t bytes) {
   guardedVoid("MemoryBlock.Constructor", [&] {
     ObjectRec *rec = block(self, "MemoryBlock.Constructor");
     if (!rec) return;
-    using Mode = HostConfig::MemoryBlockConstructor;
-    Mode mode = state().config.memoryBlockConstructor;
+    using Mode = MemoryBlockConfig::MemoryBlockConstructor;
+    const MemoryBlockConfig &config = state().config;
+    Mode mode = config.memoryBlockConstructor;
     if (mode == Mode::Raise) {
       raiseNew("OutOfMemoryException", "The memory block could not be allocated.");
       return;

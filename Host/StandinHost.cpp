@@ -37,7 +37,6 @@ void forgetEverything() {
   s.notes.clear();
   clearExceptions();
   s.yields = 0;
-  s.folderItemCalls.clear();
   resetAreas();
 }
 

@@ -13,6 +13,8 @@
 
 #include "ArrayConfig.h"
 #include "Faults.h"
+#include "FolderItemConfig.h"
+#include "MemoryBlockConfig.h"
 #include "StringConfig.h"
 #include "REALplugin.h"
 
@@ -20,7 +22,7 @@ namespace standin {
 
 // Set before start-up with Host::reset.
 // The configuration blocks of the areas that have their own are its bases.
-struct HostConfig : ArrayConfig, StringConfig {
+struct HostConfig : ArrayConfig, FolderItemConfig, MemoryBlockConfig, StringConfig {
   // What "REALGetRBVersion" answers.
   double hostVersion = 2023.05;
   // What "REALinRuntime" answers.
@@ -34,12 +36,6 @@ struct HostConfig : ArrayConfig, StringConfig {
   std::set<std::string> removed;
   // Class names for which PluginNewInstance answers nil.
   std::set<std::string> failNewInstance;
-  // What "Constructor(bytes as Integer)" of MemoryBlock does.
-  enum class MemoryBlockConstructor { Normal, Smaller, Raise };
-  MemoryBlockConstructor memoryBlockConstructor = MemoryBlockConstructor::Normal;
-  // The FolderItem constructors raise an UnsupportedOperationException (and,
-  // as every raise, return normally).
-  bool folderItemConstructorRaises = false;
 };
 
 // What the host keeps count of.
