@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "HostEntries.h"
+#include "Arrays.h"
 #include "HostState.h"
 #include "REALarrayEntries.h"
 #include "REALhostVersions.h"
@@ -32,6 +33,10 @@
   X(A, Insert, Text, REALtext, REALtext)
 
 namespace standin {
+
+ArrayState &arrayState() { return areaState<ArrayState>(); }
+
+const ArrayConfig &arrayConfig() { return state().config; }
 namespace {
 
 constexpr size_t kArrayObjectBytes = 48;  // instance bytes: fields up to offset 96
@@ -53,10 +58,10 @@ bool holdsObjects(int32_t type) { return type == kTypeObject || type == kTypeTex
 // Storage of new elements: nil handles, numbers as the configuration says.
 void clearFresh(const ArrayRec &a, char *at, int64_t elements) {
   const bool handles = holdsStrings(a.type) || holdsObjects(a.type);
-  std::memset(at, handles ? 0 : state().config.arrayFreshByte, static_cast<size_t>(elements) * a.width);
+  std::memset(at, handles ? 0 : arrayConfig().arrayFreshByte, static_cast<size_t>(elements) * a.width);
 }
 
-void countCall(const char *entry) { ++state().arrayCalls[entry]; }
+void countCall(const char *entry) { ++arrayState().calls[entry]; }
 
 template <typename T>
 void put(char *memory, size_t offset, T value) {
@@ -66,7 +71,7 @@ void put(char *memory, size_t offset, T value) {
 // Writes the layout fields the library reads in place.
 void writeFields(const ObjectRec &rec) {
   const ArrayRec &a = *arrayIn(rec);
-  const HostConfig &config = state().config;
+  const ArrayConfig &config = arrayConfig();
   char *m = rec.memory;
   std::memset(m + kHeaderSize, 0, kArrayObjectBytes);
   put<int32_t>(m, 48, a.type);
@@ -283,17 +288,17 @@ void ArrayRec::release(ObjectRec &owner) {
   std::memset(owner.memory + 56, 0, 8);
 }
 
+namespace plain {
 REALarray RuntimeArrayCreateSingleDimBoundedArray(REALArrayType elementType, RBInteger upperBound) {
-  return guarded("RuntimeArrayCreateSingleDimBoundedArray", REALarray(nullptr), [&]() -> REALarray {
-    countCall("RuntimeArrayCreateSingleDimBoundedArray");
-    return createArray(elementType, upperBound);
-  });
+  countCall(currentEntry());
+  return createArray(elementType, upperBound);
 }
+}  // namespace plain
 
 // An array of the element type with upperBound + 1 elements, one reference
 // for the caller; the body of the create entry, for the host's own use too.
 REALarray createArray(REALArrayType elementType, RBInteger upperBound) {
-  const HostConfig &config = state().config;
+  const ArrayConfig &config = arrayConfig();
   size_t width = widthOf(elementType);
   if (width == 0) {
     violation("RuntimeArrayCreateSingleDimBoundedArray was given the unknown element type " + std::to_string(elementType) + ".");
@@ -317,7 +322,7 @@ REALarray createArray(REALArrayType elementType, RBInteger upperBound) {
   if (!a->data) return nullptr;
   clearFresh(*a, a->data, a->capacity);
   // The library reads the layout of the version it was told: 0.0 without the entry.
-  double reported = removed("REALGetRBVersion") ? 0.0 : config.hostVersion;
+  double reported = removed("REALGetRBVersion") ? 0.0 : state().config.hostVersion;
   a->wide = (reported >= kHostWideArrays) != config.otherArrayLayout;
   REALobject o = allocateObject(findClass("Array"), kArrayObjectBytes);
   if (!o) {
@@ -329,59 +334,53 @@ REALarray createArray(REALArrayType elementType, RBInteger upperBound) {
   writeFields(*rec);
   if (config.arrayHostReference) {
     retainObject(o, "RuntimeArrayCreateSingleDimBoundedArray");
-    state().heldArrays.push_back(o);
+    arrayState().held.push_back(o);
   }
   return reinterpret_cast<REALarray>(o);
 }
 
+namespace plain {
 RBInteger RuntimeUBound(void *a) {
-  return guarded("RuntimeUBound", int64_t(-1), [&]() -> int64_t {
-    countCall("RuntimeUBound");
-    ObjectRec *rec = arrayOf(a, "RuntimeUBound",
-                             {kTypeSInt32, kTypeFloat32, kTypeFloat64, kTypeString, kTypeObject, kTypeUInt8, kTypeSInt8,
-                              kTypeUInt16, kTypeSInt16, kTypeUInt32, kTypeUInt64, kTypeSInt64, kTypeBoolean, kTypeText,
-                              kTypeStructure});
-    if (!rec) return int64_t(-1);
-    return state().arrayUBoundAnswer.value_or(arrayIn(*rec)->count - 1);
-  });
+  countCall(currentEntry());
+  ObjectRec *rec = arrayOf(a, currentEntry(),
+                           {kTypeSInt32, kTypeFloat32, kTypeFloat64, kTypeString, kTypeObject, kTypeUInt8, kTypeSInt8,
+                            kTypeUInt16, kTypeSInt16, kTypeUInt32, kTypeUInt64, kTypeSInt64, kTypeBoolean, kTypeText,
+                            kTypeStructure});
+  if (!rec) return int64_t(-1);
+  return arrayState().uBoundAnswer.value_or(arrayIn(*rec)->count - 1);
 }
 
 int RuntimeDirectReadIntArray(REALintArray a, RBInteger index) {
-  return guarded("RuntimeDirectReadIntArray", 0, [&] {
-    countCall("RuntimeDirectReadIntArray");
-    int32_t out = 0;
-    getValue("RuntimeDirectReadIntArray", a, index, &out, kStorageInt32);
-    return int(out);
-  });
+  countCall(currentEntry());
+  int32_t out = 0;
+  getValue(currentEntry(), a, index, &out, kStorageInt32);
+  return int(out);
 }
+}  // namespace plain
 
 // A structure array's element, copied whole into the caller's storage.
+namespace plain {
 void RuntimeDirectReadStructureArray(REALarray a, RBInteger index, void *structure) {
-  guardedVoid("RuntimeDirectReadStructureArray", [&] {
-    countCall("RuntimeDirectReadStructureArray");
-    ObjectRec *rec = arrayOf(a, "RuntimeDirectReadStructureArray", {kTypeStructure});
-    if (!rec || !inRange(index, arrayIn(*rec)->count, "RuntimeDirectReadStructureArray")) return;
-    if (!structure) {
-      violation("RuntimeDirectReadStructureArray was given no storage for the structure.");
-      return;
-    }
-    std::memcpy(structure, slot(*arrayIn(*rec), index), arrayIn(*rec)->width);
-  });
+  countCall(currentEntry());
+  ObjectRec *rec = arrayOf(a, currentEntry(), {kTypeStructure});
+  if (!rec || !inRange(index, arrayIn(*rec)->count, currentEntry())) return;
+  if (!structure) {
+    violation(std::string(currentEntry()) + " was given no storage for the structure.");
+    return;
+  }
+  std::memcpy(structure, slot(*arrayIn(*rec), index), arrayIn(*rec)->width);
 }
 
 REALstring RuntimeDirectReadStringArray(REALobject a, RBInteger index) {
-  return guarded("RuntimeDirectReadStringArray", REALstring(nullptr), [&] {
-    countCall("RuntimeDirectReadStringArray");
-    return static_cast<REALstring>(getHandle("RuntimeDirectReadStringArray", a, index, kStorageString));
-  });
+  countCall(currentEntry());
+  return static_cast<REALstring>(getHandle(currentEntry(), a, index, kStorageString));
 }
 
 REALobject RuntimeDirectReadObjectArray(REALobject a, RBInteger index) {
-  return guarded("RuntimeDirectReadObjectArray", REALobject(nullptr), [&] {
-    countCall("RuntimeDirectReadObjectArray");
-    return static_cast<REALobject>(getHandle("RuntimeDirectReadObjectArray", a, index, kStorageObject));
-  });
+  countCall(currentEntry());
+  return static_cast<REALobject>(getHandle(currentEntry(), a, index, kStorageObject));
 }
+}  // namespace plain
 
 namespace {
 
@@ -417,13 +416,13 @@ template <typename E> void insertFunction(REALarray a, RBInteger index, typename
 // The typed entry itself: a function for an array of an element type it
 // serves; null (and a violation) for anything else.
 template <typename E> void *procFor(REALarray a, void *function) {
-  return guarded(E::name, static_cast<void *>(nullptr), [&]() -> void * {
-    countCall(E::name);
-    return arrayOf(a, E::name, E::types()) ? function : nullptr;
-  });
+  countCall(E::name);
+  return arrayOf(a, E::name, E::types()) ? function : nullptr;
 }
 
 }  // namespace
+
+namespace plain {
 
 #define ZKV_HOST_ARRAY_VALUE(Unused, op, T, V, HostV)                                                       \
   void *Plugin##T##Array##op##Proc(REALarray a) {                                                          \
@@ -434,6 +433,7 @@ template <typename E> void *procFor(REALarray a, void *function) {
 #define ZKV_HOST_ARRAY_FUNCTION_Insert insertFunction
 ZKV_ARRAY_VALUE_ENTRIES(ZKV_HOST_ARRAY_VALUE, _)
 ZKV_HOST_ONLY_ARRAY_VALUE_ENTRIES(ZKV_HOST_ARRAY_VALUE, _)
+}  // namespace plain
 #undef ZKV_HOST_ARRAY_VALUE
 #undef ZKV_HOST_ARRAY_FUNCTION_Get
 #undef ZKV_HOST_ARRAY_FUNCTION_Set
@@ -476,17 +476,17 @@ bool Host::structureElement(REALarray array, int64_t index, void *bytes, size_t 
 
 std::map<std::string, int64_t> Host::takeArrayCalls() {
   HostLock lock(state().mutex);
-  return std::exchange(state().arrayCalls, {});
+  return std::exchange(arrayState().calls, {});
 }
 
 void Host::releaseHostReferences() {
   HostLock lock(state().mutex);
-  for (const void *a : std::exchange(state().heldArrays, {})) releaseObject(a, "The host");
+  for (const void *a : std::exchange(arrayState().held, {})) releaseObject(a, "The host");
 }
 
 void Host::answerArrayUBound(std::optional<int64_t> upperBound) {
   HostLock lock(state().mutex);
-  state().arrayUBoundAnswer = upperBound;
+  arrayState().uBoundAnswer = upperBound;
 }
 
 }  // namespace standin

@@ -46,102 +46,81 @@ int16_t narrow(RBInteger v) {
 
 }  // namespace
 
+namespace plain {
 void GetControlBounds(REALcontrolInstance instance, Rect *bounds) {
-  guardedVoid("GetControlBounds", [&] {
-    ControlPayload *p = controlOf(instance, "GetControlBounds");
-    if (!p || !bounds) return;
-    bounds->left = narrow(p->position[0]);
-    bounds->top = narrow(p->position[1]);
-    bounds->right = narrow(p->position[0] + p->position[2]);
-    bounds->bottom = narrow(p->position[1] + p->position[3]);
-  });
+  ControlPayload *p = controlOf(instance, currentEntry());
+  if (!p || !bounds) return;
+  bounds->left = narrow(p->position[0]);
+  bounds->top = narrow(p->position[1]);
+  bounds->right = narrow(p->position[0] + p->position[2]);
+  bounds->bottom = narrow(p->position[1] + p->position[3]);
 }
 
 RBBoolean GetControlVisible(REALcontrolInstance instance) {
-  return guarded("GetControlVisible", RBBoolean(0), [&]() -> RBBoolean {
-    ControlPayload *p = controlOf(instance, "GetControlVisible");
-    return p && p->visible;
-  });
+  ControlPayload *p = controlOf(instance, currentEntry());
+  return p && p->visible;
 }
 
 void SetControlVisible(REALcontrolInstance instance, RBBoolean visible) {
-  guardedVoid("SetControlVisible", [&] {
-    if (ControlPayload *p = controlOf(instance, "SetControlVisible")) p->visible = visible != 0;
-  });
+  if (ControlPayload *p = controlOf(instance, currentEntry())) p->visible = visible != 0;
 }
 
 RBBoolean GetTabPanelVisible(REALcontrolInstance instance) {
-  return guarded("GetTabPanelVisible", RBBoolean(0), [&]() -> RBBoolean {
-    ControlPayload *p = controlOf(instance, "GetTabPanelVisible");
-    return p && p->visible;
-  });
+  ControlPayload *p = controlOf(instance, currentEntry());
+  return p && p->visible;
 }
 
 RBBoolean REALGetControlEnabled(REALcontrolInstance instance) {
-  return guarded("REALGetControlEnabled", RBBoolean(0), [&]() -> RBBoolean {
-    ControlPayload *p = controlOf(instance, "REALGetControlEnabled");
-    return p && p->enabled;
-  });
+  ControlPayload *p = controlOf(instance, currentEntry());
+  return p && p->enabled;
 }
 
 void controlEnabledSetter(REALcontrolInstance instance, RBInteger, RBBoolean enable) {
-  guardedVoid("controlEnabledSetter", [&] {
-    if (ControlPayload *p = controlOf(instance, "controlEnabledSetter")) p->enabled = enable != 0;
-  });
+  if (ControlPayload *p = controlOf(instance, currentEntry())) p->enabled = enable != 0;
 }
 
 RBBoolean REALGetControlFocus(REALcontrolInstance instance) {
-  return guarded("REALGetControlFocus", RBBoolean(0), [&]() -> RBBoolean {
-    ControlPayload *p = controlOf(instance, "REALGetControlFocus");
-    return p && p->focus;
-  });
+  ControlPayload *p = controlOf(instance, currentEntry());
+  return p && p->focus;
 }
 
 void REALSetControlFocus(REALcontrolInstance instance, RBBoolean focus) {
-  guardedVoid("REALSetControlFocus", [&] {
-    if (ControlPayload *p = controlOf(instance, "REALSetControlFocus")) p->focus = focus != 0;
-  });
+  if (ControlPayload *p = controlOf(instance, currentEntry())) p->focus = focus != 0;
 }
 
 REALstring REALGetControlName(REALcontrolInstance instance) {
-  return guarded("REALGetControlName", REALstring(nullptr), [&]() -> REALstring {
-    return controlOf(instance, "REALGetControlName") ? newString("", kREALTextEncodingUTF8) : nullptr;
-  });
+  return controlOf(instance, currentEntry()) ? newString("", kREALTextEncodingUTF8) : nullptr;
 }
 
 REALcontrolInstance REALGetControlParent(REALcontrolInstance instance) {
-  return guarded("REALGetControlParent", REALcontrolInstance(nullptr), [&]() -> REALcontrolInstance {
-    controlOf(instance, "REALGetControlParent");
-    return nullptr;
-  });
+  controlOf(instance, currentEntry());
+  return nullptr;
 }
 
 RBInteger ctlPosGetter(REALcontrolInstance instance, RBInteger which) {
-  return guarded("ctlPosGetter", RBInteger(0), [&]() -> RBInteger {
-    ControlPayload *p = controlOf(instance, "ctlPosGetter");
-    return p && positionIndex(which, "ctlPosGetter") ? p->position[which] : 0;
-  });
+  ControlPayload *p = controlOf(instance, currentEntry());
+  return p && positionIndex(which, currentEntry()) ? p->position[which] : 0;
 }
 
 void ctlPosSetter(REALcontrolInstance instance, RBInteger which, RBInteger value) {
-  guardedVoid("ctlPosSetter", [&] {
-    ControlPayload *p = controlOf(instance, "ctlPosSetter");
-    if (p && positionIndex(which, "ctlPosSetter")) p->position[which] = value;
-  });
+  ControlPayload *p = controlOf(instance, currentEntry());
+  if (p && positionIndex(which, currentEntry())) p->position[which] = value;
 }
 
 REALstring PluginDefaultControlCaption(void) {
-  return guarded("PluginDefaultControlCaption", REALstring(nullptr), [] { return newString("", kREALTextEncodingUTF8); });
+  return newString("", kREALTextEncodingUTF8);
 }
 
 REALstring PluginDefaultControlFont(void) {
-  return guarded("PluginDefaultControlFont", REALstring(nullptr),
-                 [] { return newString("System", kREALTextEncodingUTF8); });
+  return newString("System", kREALTextEncodingUTF8);
 }
+}  // namespace plain
 
 // 0: the system's size.
+namespace plain {
 uint32_t PluginDefaultControlFontSize(void) {
-  return guarded("PluginDefaultControlFontSize", uint32_t(0), [] { return uint32_t(0); });
+  return uint32_t(0);
 }
+}  // namespace plain
 
 }  // namespace standin

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "HostEntries.h"
+#include "Arrays.h"
 #include "HostState.h"
 #include "PropertyAccess.h"
 
@@ -201,82 +202,69 @@ std::vector<NativeMethod> rowSetMethods() {
 
 // --- The entries ---
 
+namespace plain {
 REALdbDatabase REALdbDatabaseFromDBDatabase(dbDatabase *database, REALdbEngineDefinition *engine) {
-  return guarded("REALdbDatabaseFromDBDatabase", REALdbDatabase(nullptr), [&]() -> REALdbDatabase {
-    if (!database || !engine) {
-      violation(std::string("REALdbDatabaseFromDBDatabase was given ") + (database ? "no engine record." : "no database."));
-      return nullptr;
-    }
-    REALobject o = allocateObject(findClass("Database"), 0);
-    if (!o) return nullptr;
-    auto p = std::make_unique<DatabasePayload>();
-    p->db = database;
-    p->engine = engine;
-    objectRec(o)->payload = std::move(p);
-    return reinterpret_cast<REALdbDatabase>(o);
-  });
+  if (!database || !engine) {
+    violation(std::string(std::string(currentEntry()) + " was given ") + (database ? "no engine record." : "no database."));
+    return nullptr;
+  }
+  REALobject o = allocateObject(findClass("Database"), 0);
+  if (!o) return nullptr;
+  auto p = std::make_unique<DatabasePayload>();
+  p->db = database;
+  p->engine = engine;
+  objectRec(o)->payload = std::move(p);
+  return reinterpret_cast<REALdbDatabase>(o);
 }
 
 void REALConstructDBDatabase(REALdbDatabase db, dbDatabase *mydb, REALdbEngineDefinition *engine) {
-  guardedVoid("REALConstructDBDatabase", [&] {
-    DatabasePayload *p = databaseOf(db, "REALConstructDBDatabase");
-    if (!p) return;
-    if (p->db) {
-      violation("REALConstructDBDatabase was given a Database that already has its plug-in's database.");
-      return;
-    }
-    p->db = mydb;
-    p->engine = engine;
-  });
+  DatabasePayload *p = databaseOf(db, currentEntry());
+  if (!p) return;
+  if (p->db) {
+    violation(std::string(currentEntry()) + " was given a Database that already has its plug-in's database.");
+    return;
+  }
+  p->db = mydb;
+  p->engine = engine;
 }
 
 dbDatabase *REALGetDBFromREALdbDatabase(REALdbDatabase db) {
-  return guarded("REALGetDBFromREALdbDatabase", static_cast<dbDatabase *>(nullptr), [&]() -> dbDatabase * {
-    DatabasePayload *p = databaseOf(db, "REALGetDBFromREALdbDatabase");
-    return p ? p->db : nullptr;
-  });
+  DatabasePayload *p = databaseOf(db, currentEntry());
+  return p ? p->db : nullptr;
 }
 
 REALdbCursor REALdbCursorFromDBCursor(dbCursor *cursor, REALdbCursorDefinition *definition) {
-  return guarded("REALdbCursorFromDBCursor", REALdbCursor(nullptr),
-                 [&] { return newRowSet(cursor, definition, "REALdbCursorFromDBCursor"); });
+  return newRowSet(cursor, definition, currentEntry());
 }
 
 REALdbCursor NewRowSetFromDBCursor(dbCursor *cursor, REALdbCursorDefinition *definition) {
-  return guarded("NewRowSetFromDBCursor", REALdbCursor(nullptr),
-                 [&] { return newRowSet(cursor, definition, "NewRowSetFromDBCursor"); });
+  return newRowSet(cursor, definition, currentEntry());
 }
 
 dbCursor *REALGetCursorFromREALdbCursor(REALdbCursor cursor) {
-  return guarded("REALGetCursorFromREALdbCursor", static_cast<dbCursor *>(nullptr), [&]() -> dbCursor * {
-    CursorPayload *p = cursorOf(cursor, "REALGetCursorFromREALdbCursor");
-    return p ? p->cursor : nullptr;
-  });
+  CursorPayload *p = cursorOf(cursor, currentEntry());
+  return p ? p->cursor : nullptr;
 }
 
 void REALSetDBIsConnected(REALdbDatabase db, RBBoolean connected) {
-  guardedVoid("REALSetDBIsConnected", [&] {
-    if (DatabasePayload *p = databaseOf(db, "REALSetDBIsConnected")) p->connected = connected != 0;
-  });
+  if (DatabasePayload *p = databaseOf(db, currentEntry())) p->connected = connected != 0;
 }
 
 REALstring REALGetDBHost(REALdbDatabase db) {
-  return guarded("REALGetDBHost", REALstring(nullptr), [&] { return settingOf(db, &DatabasePayload::host, "REALGetDBHost"); });
+  return settingOf(db, &DatabasePayload::host, currentEntry());
 }
 
 REALstring REALGetDBUserName(REALdbDatabase db) {
-  return guarded("REALGetDBUserName", REALstring(nullptr),
-                 [&] { return settingOf(db, &DatabasePayload::userName, "REALGetDBUserName"); });
+  return settingOf(db, &DatabasePayload::userName, currentEntry());
 }
 
 REALstring REALGetDBPassword(REALdbDatabase db) {
-  return guarded("REALGetDBPassword", REALstring(nullptr),
-                 [&] { return settingOf(db, &DatabasePayload::password, "REALGetDBPassword"); });
+  return settingOf(db, &DatabasePayload::password, currentEntry());
 }
 
 REALstring REALGetDBDatabaseName(REALdbDatabase db) {
-  return guarded("REALGetDBDatabaseName", REALstring(nullptr),
-                 [&] { return settingOf(db, &DatabasePayload::databaseName, "REALGetDBDatabaseName"); });
+  return settingOf(db, &DatabasePayload::databaseName, currentEntry());
 }
+}  // namespace plain
 
 }  // namespace standin

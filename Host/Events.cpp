@@ -75,50 +75,44 @@ void *eventHandler(const void *instance, const std::string &eventName) {
   return it == areaState<EventState>().handlers.end() ? nullptr : it->second;
 }
 
+namespace plain {
 void *GetEventInstance(REALcontrolInstance instance, RBInteger event) {
-  return guarded("GetEventInstance", static_cast<void *>(nullptr), [&]() -> void * {
-    ObjectRec *rec = liveObject(instance, "GetEventInstance");
-    if (!rec) return nullptr;
-    if (event < 1 || static_cast<size_t>(event) > areaState<EventState>().events.size()) {
-      violation("GetEventInstance was given " + std::to_string(event) +
-                ", which is no event number the host wrote into an event record.");
-      return nullptr;
-    }
-    const EventRec &e = areaState<EventState>().events[static_cast<size_t>(event - 1)];
-    if (!isA(rec->cls, e.owner)) {
-      violation("GetEventInstance was given the event " + e.owner->name + "." + e.name + " for an object of class " +
-                rec->cls->name + ".");
-      return nullptr;
-    }
-    return eventHandler(instance, e.name);
-  });
+  ObjectRec *rec = liveObject(instance, currentEntry());
+  if (!rec) return nullptr;
+  if (event < 1 || static_cast<size_t>(event) > areaState<EventState>().events.size()) {
+    violation(std::string(currentEntry()) + " was given " + std::to_string(event) +
+              ", which is no event number the host wrote into an event record.");
+    return nullptr;
+  }
+  const EventRec &e = areaState<EventState>().events[static_cast<size_t>(event - 1)];
+  if (!isA(rec->cls, e.owner)) {
+    violation(std::string(currentEntry()) + " was given the event " + e.owner->name + "." + e.name + " for an object of class " +
+              rec->cls->name + ".");
+    return nullptr;
+  }
+  return eventHandler(instance, e.name);
 }
 
 RBBoolean PluginIsEventHandled(REALobject o, REALstring eventName) {
-  return guarded("PluginIsEventHandled", RBBoolean(0), [&]() -> RBBoolean {
-    ObjectRec *rec = liveObject(o, "PluginIsEventHandled");
-    if (!rec || !eventName || !liveString(eventName, "PluginIsEventHandled")) return 0;
-    return eventHandler(o, stringUtf8(eventName)) != nullptr;
-  });
+  ObjectRec *rec = liveObject(o, currentEntry());
+  if (!rec || !eventName || !liveString(eventName, currentEntry())) return 0;
+  return eventHandler(o, stringUtf8(eventName)) != nullptr;
 }
 
 RBBoolean PluginAddEventHandler(REALobject o, REALstring eventName, void *handler) {
-  return guarded("PluginAddEventHandler", RBBoolean(0),
-                 [&] { return RBBoolean(attach(o, eventName, handler, "PluginAddEventHandler", true)); });
+  return RBBoolean(attach(o, eventName, handler, currentEntry(), true));
 }
 
 RBBoolean PluginRemoveEventHandler(REALobject o, REALstring eventName, void *handler) {
-  return guarded("PluginRemoveEventHandler", RBBoolean(0),
-                 [&] { return RBBoolean(attach(o, eventName, handler, "PluginRemoveEventHandler", false)); });
+  return RBBoolean(attach(o, eventName, handler, currentEntry(), false));
 }
 
 void *PluginGetDelegateInvoker(REALobject delegate) {
-  return guarded("PluginGetDelegateInvoker", static_cast<void *>(nullptr), [&]() -> void * {
-    ObjectRec *rec = liveObjectOfClass(delegate, "Delegate", "delegate", "PluginGetDelegateInvoker");
-    if (!rec || !rec->payload) return nullptr;
-    return static_cast<DelegatePayload *>(rec->payload.get())->invoker;
-  });
+  ObjectRec *rec = liveObjectOfClass(delegate, "Delegate", "delegate", currentEntry());
+  if (!rec || !rec->payload) return nullptr;
+  return static_cast<DelegatePayload *>(rec->payload.get())->invoker;
 }
+}  // namespace plain
 
 // --- The host's face ---
 

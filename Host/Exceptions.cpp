@@ -60,9 +60,11 @@ void raise(REALobject exception, const char *entry) {
   slot = exception;
 }
 
+namespace plain {
 void RuntimeRaiseException(REALobject exception) {
-  guardedVoid("RuntimeRaiseException", [&] { raise(exception, "RuntimeRaiseException"); });
+  raise(exception, currentEntry());
 }
+}  // namespace plain
 
 void ExceptionPayload::release(ObjectRec &) { releaseString(std::exchange(message, nullptr), "The exception destructor"); }
 
@@ -83,23 +85,23 @@ void raiseNew(const char *className, std::string_view message) {
   releaseObject(e, "RuntimeRaiseException");
 }
 
+namespace plain {
 REALobject PluginCallFunctionWithExceptionHandler(void (*f)(void *), void *data) {
-  return guarded("PluginCallFunctionWithExceptionHandler", REALobject(nullptr), [&]() -> REALobject {
-    if (!f) {
-      violation("PluginCallFunctionWithExceptionHandler was given no function.");
-      return nullptr;
-    }
-    mine().frames.push_back(nullptr);
-    if (!callPlugin([&] { f(data); }))
-      violation("The function run by PluginCallFunctionWithExceptionHandler let a C++ exception escape into the host.");
-    // Looked up again: the map may have changed while the lock was released.
-    std::vector<REALobject> &frames = mine().frames;
-    REALobject raised = frames.back();
-    frames.pop_back();
-    tidyMine();
-    return raised;  // the frame's reference passes to the caller
-  });
+  if (!f) {
+    violation(std::string(currentEntry()) + " was given no function.");
+    return nullptr;
+  }
+  mine().frames.push_back(nullptr);
+  if (!callPlugin([&] { f(data); }))
+    violation("The function run by PluginCallFunctionWithExceptionHandler let a C++ exception escape into the host.");
+  // Looked up again: the map may have changed while the lock was released.
+  std::vector<REALobject> &frames = mine().frames;
+  REALobject raised = frames.back();
+  frames.pop_back();
+  tidyMine();
+  return raised;  // the frame's reference passes to the caller
 }
+}  // namespace plain
 
 void clearExceptions() { state().exceptions.clear(); }
 

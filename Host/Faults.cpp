@@ -61,7 +61,8 @@ size_t injectedFaultCount() { return faults().injected.load(std::memory_order_re
 
 bool faultAt(const char *entry) {
   Faults &f = faults();
-  if (!f.any.load(std::memory_order_acquire) || !entry) return false;
+  // A relaxed test: the armed list itself is read under the mutex.
+  if (!f.any.load(std::memory_order_relaxed) || !entry) return false;
   bool fire = false;
   FaultAction action = FaultAction::Fail;
   {

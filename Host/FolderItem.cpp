@@ -10,6 +10,19 @@
 namespace standin {
 namespace {
 
+// What the folder items area keeps until reset: every folder item lookup
+// and construction, as asked.
+struct FolderItemState {
+  std::vector<FolderItemCall> calls;
+};
+
+FolderItemState &folderItems() { return areaState<FolderItemState>(); }
+
+const FolderItemConfig &folderItemConfig() { return state().config; }
+
+}  // namespace
+namespace {
+
 ObjectRec *folderItem(const void *f, const char *entry) { return liveObjectOfClass(f, "FolderItem", "folder item", entry); }
 
 int hexValue(char c) {
@@ -40,14 +53,14 @@ std::optional<std::string> nativePath(const std::string &path, int64_t pathMode)
 }
 
 void record(FolderItemCall::Via via, REALstring path, int64_t pathMode, bool followAlias) {
-  state().folderItemCalls.push_back({via, stringUtf8(path), pathMode, followAlias});
+  folderItems().calls.push_back({via, stringUtf8(path), pathMode, followAlias});
 }
 
 void construct(REALobject self, REALstring path, int64_t pathMode) {
   ObjectRec *rec = folderItem(self, "FolderItem.Constructor");
   if (!rec) return;
   if (path && !liveString(path, "FolderItem.Constructor")) return;
-  if (state().config.folderItemConstructorRaises) {
+  if (folderItemConfig().folderItemConstructorRaises) {
     raiseNew("UnsupportedOperationException", "The folder item could not be made.");
     return;
   }
@@ -56,7 +69,7 @@ void construct(REALobject self, REALstring path, int64_t pathMode) {
     raiseNew("UnsupportedOperationException", "The path is empty or not a usable path for this path mode.");
     return;
   }
-  rec->path = *native;
+  pathIn(*rec) = *native;
 }
 
 void constructor3(REALobject self, REALstring path, RBInteger pathMode, RBBoolean followAlias) {
@@ -75,9 +88,14 @@ void constructor2(REALobject self, REALstring path, int64_t pathMode) {
 
 }  // namespace
 
+std::string &pathIn(ObjectRec &rec) {
+  if (!rec.payload) rec.payload = std::make_unique<FolderItemPayload>();
+  return dynamic_cast<FolderItemPayload &>(*rec.payload).path;
+}
+
 REALobject newFolderItem(const std::string &path) {
   REALobject o = allocateObject(findClass("FolderItem"), 0);
-  if (ObjectRec *rec = o ? objectRec(o) : nullptr) rec->path = path;
+  if (ObjectRec *rec = o ? objectRec(o) : nullptr) pathIn(*rec) = path;
   return o;
 }
 
@@ -87,7 +105,7 @@ REALobject trueItem(REALobject self, int64_t index) {
   return guarded("FolderItem.TrueItem", REALobject(nullptr), [&]() -> REALobject {
     ObjectRec *rec = folderItem(self, "FolderItem.TrueItem");
     if (!rec || index < 1) return nullptr;
-    DIR *dir = opendir(rec->path.c_str());
+    DIR *dir = opendir(pathIn(*rec).c_str());
     if (!dir) return nullptr;
     std::vector<std::string> names;
     while (dirent *e = readdir(dir)) {
@@ -97,7 +115,7 @@ REALobject trueItem(REALobject self, int64_t index) {
     closedir(dir);
     std::sort(names.begin(), names.end());
     if (static_cast<uint64_t>(index) > names.size()) return nullptr;
-    std::string base = rec->path;
+    std::string base = pathIn(*rec);
     if (base.empty() || base.back() != '/') base += '/';
     return newFolderItem(base + names[static_cast<size_t>(index - 1)]);
   });
@@ -131,12 +149,12 @@ REALobject GetTrueFolderItemGlobal(REALstring path, int64_t pathMode) {
   return lookUp("GetTrueFolderItem", FolderItemCall::Via::GetTrueFolderItem, path, pathMode);
 }
 
+namespace plain {
 REALstring REALpathFromFolderItem(REALfolderItem f) {
-  return guarded("REALpathFromFolderItem", REALstring(nullptr), [&]() -> REALstring {
-    ObjectRec *rec = folderItem(f, "REALpathFromFolderItem");
-    return rec ? newString(rec->path, kREALTextEncodingUTF8) : nullptr;
-  });
+  ObjectRec *rec = folderItem(f, currentEntry());
+  return rec ? newString(pathIn(*rec), kREALTextEncodingUTF8) : nullptr;
 }
+}  // namespace plain
 
 REALfolderItem Host::makeFolderItem(const std::string &path) {
   HostLock lock(state().mutex);
@@ -145,13 +163,13 @@ REALfolderItem Host::makeFolderItem(const std::string &path) {
 
 std::vector<FolderItemCall> Host::folderItemCalls() const {
   HostLock lock(state().mutex);
-  return state().folderItemCalls;
+  return folderItems().calls;
 }
 
 std::string Host::folderItemPath(REALfolderItem f) const {
   HostLock lock(state().mutex);
   ObjectRec *rec = objectRec(f);
-  return rec && rec->alive ? rec->path : std::string();
+  return rec && rec->alive ? pathIn(*rec) : std::string();
 }
 
 }  // namespace standin

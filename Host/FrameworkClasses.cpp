@@ -102,7 +102,7 @@ bool setErrorNumber(ObjectRec &rec, const CellValue &value) {
   return true;
 }
 bool nativePath(ObjectRec &rec, CellValue *out) {
-  *out = CellValue::of(newString(rec.path, kREALTextEncodingUTF8));
+  *out = CellValue::of(newString(pathIn(rec), kREALTextEncodingUTF8));
   return true;
 }
 bool blockSize(ObjectRec &rec, CellValue *out) {

@@ -10,6 +10,7 @@ namespace {
 // called (a handler that calls an entry whose plug-in code runs again).
 thread_local HostLock *tHeld = nullptr;
 thread_local int tPluginDepth = 0;
+thread_local const char *tEntry = nullptr;
 
 }  // namespace
 
@@ -38,11 +39,12 @@ HostLock::~HostLock() {
 
 void HostLock::finishReleases() {
   if (!owns_) return;
-  while (!doomed_.empty()) {
-    ObjectRec *rec = doomed_.front();
-    doomed_.pop_front();
-    destroyObject(*rec);  // may doom more (an array of objects)
+  // In the order doomed; a destruction may doom more (an array of objects).
+  for (size_t i = 0; i < doomed_.size(); ++i) {
+    ObjectRec *rec = doomed_[i];
+    destroyObject(*rec);
   }
+  doomed_.clear();
 }
 
 void HostLock::waitUntilIdle() {
@@ -65,6 +67,12 @@ void HostLock::retakeAfterCall() {
 }
 
 HostLock *heldLock() { return tHeld; }
+
+const char *currentEntry() { return tEntry; }
+
+EntryScope::EntryScope(const char *name) : outer_(tEntry) { tEntry = name; }
+
+EntryScope::~EntryScope() { tEntry = outer_; }
 
 bool insidePluginCall() { return tPluginDepth > 0; }
 

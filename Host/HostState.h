@@ -7,7 +7,6 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +19,7 @@
 
 #include "EntryList.h"
 #include "StandinHost.h"
+#include "StringTable.h"  // StringRec, for the strings helpers below
 
 // The class reference the SDK leaves incomplete is the host's to define.
 struct REALclassRefStruct {};
@@ -30,16 +30,6 @@ namespace standin {
 constexpr size_t kHeaderSize = 48;
 constexpr size_t kRefCountOffset = 24;
 constexpr uint64_t kObjectMagic = 0x4A424F4E49445453ULL;  // "STDINOBJ"
-
-// A string: bytes with an encoding tag, stored with four zero bytes behind
-// them so that a terminator of any unit width follows.
-struct StringRec {
-  std::vector<char> storage;  // bytes + 4 zeros
-  size_t length = 0;
-  uint32_t encoding = 0xFFFF;
-  int64_t refCount = 1;
-  bool alive = true;
-};
 
 // What a framework class is built on; decides the object's payload.
 enum class Builtin { None, Plain, Exception, FolderItem, MemoryBlock, Text, Array };
@@ -93,20 +83,6 @@ struct Payload {
   virtual void release(ObjectRec &) {}
 };
 
-// Element storage of an array: the payload of an array object, which gives
-// back its elements' references and frees the storage when the array dies.
-struct ArrayRec : Payload {
-  ~ArrayRec() override;
-  void release(ObjectRec &owner) override;
-  int32_t type = 0;
-  size_t width = 8;
-  char *data = nullptr;
-  int64_t count = 0;     // ubound + 1
-  int64_t capacity = 0;  // elements allocated
-  bool wide = true;      // layout of 2021.0 and above
-};
-
-
 // What an exception carries: its message (held: one reference) and number.
 struct ExceptionPayload : Payload {
   REALstring message = nullptr;
@@ -124,6 +100,16 @@ struct BlockPayload : Payload {
   void release(ObjectRec &) override { freeBytes(); }
   void freeBytes();
 };
+// What a folder item carries: its native path, UTF-8.
+struct FolderItemPayload : Payload {
+  std::string path;
+};
+
+// What a Text value carries: its text, UTF-8.
+struct TextPayload : Payload {
+  std::string text;
+};
+
 // An object the host made; dead ones stay (quarantined) until reset.
 struct ObjectRec {
   char *memory = nullptr;
@@ -135,11 +121,8 @@ struct ObjectRec {
   // constructors, accessors): its destruction waits for them.
   int pins = 0;
   bool zeroWhilePinned = false;
-  // Folder item payload: the native path, UTF-8.
-  std::string path;
-  // Text payload, UTF-8.
-  std::string text;
-  // The payload of the framework classes added with the whole entry set.
+  // What its framework class carries (a folder item's path, a Text's
+  // text, an array's elements...), destroyed with it.
   std::unique_ptr<Payload> payload;
 };
 
@@ -190,9 +173,7 @@ struct State {
   std::condition_variable idle;
   int callsOut = 0;
   HostConfig config;
-  std::unordered_map<const void *, std::unique_ptr<StringRec>> strings;
   std::unordered_map<const void *, std::unique_ptr<ObjectRec>> objects;
-  std::unordered_map<const void *, std::unique_ptr<DataRec>> stringData;
   std::unordered_map<const void *, std::unique_ptr<DataRec>> textData;
   std::vector<std::unique_ptr<ClassInfo>> classes;
   std::vector<ExtensionRec> extensions;
@@ -213,13 +194,6 @@ struct State {
   std::vector<std::string> notes;
   std::map<std::thread::id, ThreadExceptions> exceptions;
   int yields = 0;
-  std::vector<FolderItemCall> folderItemCalls;
-  // Array entry calls by entry name, and the arrays the host holds a
-  // reference to itself (HostConfig::arrayHostReference).
-  std::map<std::string, int64_t> arrayCalls;
-  std::vector<const void *> heldArrays;
-  // What REALGetArrayUBound answers instead of the real upper bound.
-  std::optional<int64_t> arrayUBoundAnswer;
 };
 
 // The one state of the process.
@@ -266,7 +240,8 @@ class HostLock {
 
  private:
   std::unique_lock<std::mutex> lock_;
-  std::deque<ObjectRec *> doomed_;
+  // Not a deque: that allocates on construction, and every entry makes one.
+  std::vector<ObjectRec *> doomed_;
   bool owns_ = false;
 };
 
@@ -397,9 +372,6 @@ const void *keepBuffer(std::vector<char> bytes);
 void noteFailedLookup(const std::string &className);
 void noteMissingClass(const std::string &sentence);
 
-// A new array (Arrays.cpp), as "RuntimeArrayCreateSingleDimBoundedArray"
-// makes it, for the host's own use under its lock.
-REALarray createArray(REALArrayType elementType, RBInteger upperBound);
 
 // A folder item of the native path, one reference for the caller (FolderItem.cpp).
 REALobject newFolderItem(const std::string &path);
@@ -408,11 +380,14 @@ void recordMessage(REALstring text, const char *entry);
 
 // --- Framework payloads ---
 void destroyPayload(ObjectRec &rec);  // FrameworkClasses.cpp
-// The array payload of an array object; null for any other (Arrays.cpp).
-ArrayRec *arrayIn(const ObjectRec &rec);
 
 // The payload of a memory block object (made empty on first use; MemoryBlock.cpp).
 BlockPayload &blockOf(ObjectRec &rec);
+
+// The native path of a folder item object, the text of a Text object (each
+// made empty on first use; FolderItem.cpp, Text.cpp).
+std::string &pathIn(ObjectRec &rec);
+std::string &textIn(ObjectRec &rec);
 
 // --- Exceptions (Exceptions.cpp) ---
 // The payload of an exception object (made on first use); null for an
@@ -433,12 +408,29 @@ void failedInside(const char *entry);
 // Ends an entry: the objects released to zero in it are destroyed.
 void finishEntry(HostLock &lock, const char *entry);
 
+// The name the running entry answers under on this thread (its list row's
+// name, or the label of a guarded host call); null outside every entry.
+const char *currentEntry();
+// Makes name the current entry for a scope, restoring the outer one after
+// (a handler the host called may enter another entry).
+class EntryScope {
+ public:
+  explicit EntryScope(const char *name);
+  ~EntryScope();
+  EntryScope(const EntryScope &) = delete;
+  EntryScope &operator=(const EntryScope &) = delete;
+
+ private:
+  const char *outer_;
+};
+
 // Runs fn under the host lock (released for every call into plug-in code fn
-// makes); a C++ exception becomes a violation and the fallback result. The
-// label is checked against the entry lists when it is compiled.
+// makes) as the entry named; a C++ exception becomes a violation and the
+// fallback result.
 template <typename R, typename F>
-R guarded(EntryLabel entry, R fallback, F &&fn) {
+R runGuarded(const char *entry, R fallback, F &&fn) {
   if (faultAt(entry)) return fallback;
+  EntryScope scope(entry);
   HostLock lock(state().mutex);
   R result = fallback;
   try {
@@ -452,8 +444,9 @@ R guarded(EntryLabel entry, R fallback, F &&fn) {
 }
 
 template <typename F>
-void guardedVoid(EntryLabel entry, F &&fn) {
+void runGuardedVoid(const char *entry, F &&fn) {
   if (faultAt(entry)) return;
+  EntryScope scope(entry);
   HostLock lock(state().mutex);
   try {
     fn();
@@ -461,6 +454,18 @@ void guardedVoid(EntryLabel entry, F &&fn) {
     failedInside(entry);
   }
   finishEntry(lock, entry);
+}
+
+// The same for a host call that is no entry of the lists; the label is
+// checked against the lists when it is compiled.
+template <typename R, typename F>
+R guarded(EntryLabel entry, R fallback, F &&fn) {
+  return runGuarded(entry.name(), std::move(fallback), std::forward<F>(fn));
+}
+
+template <typename F>
+void guardedVoid(EntryLabel entry, F &&fn) {
+  runGuardedVoid(entry.name(), std::forward<F>(fn));
 }
 
 }  // namespace standin

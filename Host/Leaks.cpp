@@ -8,7 +8,9 @@
 #include <set>
 #include <unordered_map>
 
+#include "Arrays.h"
 #include "HostState.h"
+#include "Strings.h"
 #include "REALaccessors.h"
 #include "PropertyAccess.h"
 
@@ -45,7 +47,7 @@ std::set<const void *> heldByTheHost() {
     for (REALobject f : e.frames)
       if (f) held.insert(f);
   }
-  for (const void *a : state().heldArrays) held.insert(a);
+  for (const void *a : arrayState().held) held.insert(a);
   for (const void *h : std::set<const void *>(held))
     if (ObjectRec *rec = objectRec(h))
       if (const auto *p = dynamic_cast<const ExceptionPayload *>(rec->payload.get()); p && p->message)
@@ -89,7 +91,7 @@ std::vector<std::string> Host::leaks() const {
     return it == areaState<LeftInFields>().where.end() ? std::string()
                                             : ", left in " + it->second + " after its object's destructor";
   };
-  for (const auto &[h, rec] : state().strings) {
+  for (const auto &[h, rec] : stringsState().strings.records()) {
     if (!rec->alive || held.count(h)) continue;
     std::string text(stringBytes(*rec).substr(0, 40));
     out.push_back("Leak: the string \"" + text + "\" (" + references(rec->refCount) + ")" + where(h) + ".");

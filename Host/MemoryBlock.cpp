@@ -32,8 +32,9 @@ void constructor(REALobject self, int64_t bytes) {
   guardedVoid("MemoryBlock.Constructor", [&] {
     ObjectRec *rec = block(self, "MemoryBlock.Constructor");
     if (!rec) return;
-    using Mode = HostConfig::MemoryBlockConstructor;
-    Mode mode = state().config.memoryBlockConstructor;
+    using Mode = MemoryBlockConfig::MemoryBlockConstructor;
+    const MemoryBlockConfig &config = state().config;
+    Mode mode = config.memoryBlockConstructor;
     if (mode == Mode::Raise) {
       raiseNew("OutOfMemoryException", "The memory block could not be allocated.");
       return;
@@ -102,47 +103,43 @@ bool memoryBlockSetSize(ObjectRec &rec, int64_t size) {
   return true;
 }
 
+namespace plain {
 void *memoryBlockGetPtr(REALmemoryBlock m) {
-  return guarded("memoryBlockGetPtr", static_cast<void *>(nullptr), [&]() -> void * {
-    ObjectRec *rec = block(m, "memoryBlockGetPtr");
-    return rec ? blockOf(*rec).bytes : nullptr;
-  });
+  ObjectRec *rec = block(m, currentEntry());
+  return rec ? blockOf(*rec).bytes : nullptr;
 }
 
 int64_t memoryBlockGetSize(REALmemoryBlock m) {
-  return guarded("memoryBlockGetSize", int64_t(0), [&]() -> int64_t {
-    ObjectRec *rec = block(m, "memoryBlockGetSize");
-    return rec ? blockOf(*rec).size : 0;
-  });
+  ObjectRec *rec = block(m, currentEntry());
+  return rec ? blockOf(*rec).size : 0;
 }
 
 REALmemoryBlock PtrToMemoryBlock(void *address) {
-  return guarded("PtrToMemoryBlock", REALmemoryBlock(nullptr), [&]() -> REALmemoryBlock {
-    if (!address) {
-      violation("PtrToMemoryBlock was given a null address.");
-      return nullptr;
-    }
-    REALobject o = allocateObject(findClass("MemoryBlock"), 0);
-    if (!o) return nullptr;
-    wrap(*objectRec(o), address);
-    return static_cast<REALmemoryBlock>(o);
-  });
+  if (!address) {
+    violation(std::string(currentEntry()) + " was given a null address.");
+    return nullptr;
+  }
+  REALobject o = allocateObject(findClass("MemoryBlock"), 0);
+  if (!o) return nullptr;
+  wrap(*objectRec(o), address);
+  return static_cast<REALmemoryBlock>(o);
 }
+}  // namespace plain
 
 // A new block of that many zeroed bytes of its own; nil for a negative
 // size or when the bytes cannot be had.
+namespace plain {
 REALmemoryBlock newMemoryBlock(int bytes) {
-  return guarded("newMemoryBlock", REALmemoryBlock(nullptr), [&]() -> REALmemoryBlock {
-    if (bytes < 0) return nullptr;
-    REALobject o = allocateObject(findClass("MemoryBlock"), 0);
-    if (!o) return nullptr;
-    if (!allocate(*objectRec(o), bytes)) {
-      releaseObject(o, "newMemoryBlock");
-      return nullptr;
-    }
-    return static_cast<REALmemoryBlock>(o);
-  });
+  if (bytes < 0) return nullptr;
+  REALobject o = allocateObject(findClass("MemoryBlock"), 0);
+  if (!o) return nullptr;
+  if (!allocate(*objectRec(o), bytes)) {
+    releaseObject(o, currentEntry());
+    return nullptr;
+  }
+  return static_cast<REALmemoryBlock>(o);
 }
+}  // namespace plain
 
 REALmemoryBlock Host::makeMemoryBlock(int64_t size) {
   HostLock lock(state().mutex);

@@ -46,31 +46,31 @@ void *findObjectMethod(const ClassInfo *c, const char *declaration) {
   return nullptr;
 }
 
+namespace plain {
 void *REALLoadObjectMethod(REALobject o, const char *declaration) {
-  return guarded("REALLoadObjectMethod", static_cast<void *>(nullptr), [&]() -> void * {
-    if (!o || !declaration) {
-      violation(std::string("REALLoadObjectMethod was given ") + (o ? "no declaration." : "a nil object."));
-      return nullptr;
-    }
-    ObjectRec *rec = liveObject(o, "REALLoadObjectMethod");
-    return rec ? findObjectMethod(rec->cls, declaration) : nullptr;
-  });
+  if (!o || !declaration) {
+    violation(std::string(std::string(currentEntry()) + " was given ") + (o ? "no declaration." : "a nil object."));
+    return nullptr;
+  }
+  ObjectRec *rec = liveObject(o, currentEntry());
+  return rec ? findObjectMethod(rec->cls, declaration) : nullptr;
 }
+}  // namespace plain
 
 // The module is not used to find the method: the SDK always passes null.
+namespace plain {
 void *REALLoadGlobalMethod(const char * /*module*/, const char *declaration) {
-  return guarded("REALLoadGlobalMethod", static_cast<void *>(nullptr), [&]() -> void * {
-    if (!declaration) {
-      violation("REALLoadGlobalMethod was given no declaration.");
-      return nullptr;
-    }
-    for (const GlobalMethod &g : kGlobals)
-      if (std::strcmp(g.declaration, declaration) == 0) return removed(declaration) ? nullptr : g.function;
-    for (const REALmethodDefinition *m : state().globalMethods)
-      if (m->declaration && std::strcmp(m->declaration, declaration) == 0) return asAddress(m->function);
+  if (!declaration) {
+    violation(std::string(currentEntry()) + " was given no declaration.");
     return nullptr;
-  });
+  }
+  for (const GlobalMethod &g : kGlobals)
+    if (std::strcmp(g.declaration, declaration) == 0) return removed(declaration) ? nullptr : g.function;
+  for (const REALmethodDefinition *m : state().globalMethods)
+    if (m->declaration && std::strcmp(m->declaration, declaration) == 0) return asAddress(m->function);
+  return nullptr;
 }
+}  // namespace plain
 
 REALproc Host::findMethod(const std::string &owner, const std::string &declaration) const {
   HostLock lock(state().mutex);

@@ -227,54 +227,50 @@ bool isA(const ObjectRec &rec, std::string_view className) {
   return c && isA(rec.cls, c);
 }
 
+namespace plain {
 REALobject PluginNewInstance(const char *className) {
-  return guarded("PluginNewInstance", REALobject(nullptr), [&]() -> REALobject {
-    if (!className) {
-      violation("PluginNewInstance was given no class name.");
-      return nullptr;
-    }
-    if (state().config.failNewInstance.count(className)) return nullptr;
-    ClassInfo *c = findClass(className);
-    if (!c || c->builtin == Builtin::Array) return nullptr;
-    if (c->builtin != Builtin::None && removed(c->name)) return nullptr;
-    if (!chainIsSound(c, "PluginNewInstance")) return nullptr;
-    return newObject(c);
-  });
+  if (!className) {
+    violation(std::string(currentEntry()) + " was given no class name.");
+    return nullptr;
+  }
+  if (state().config.failNewInstance.count(className)) return nullptr;
+  ClassInfo *c = findClass(className);
+  if (!c || c->builtin == Builtin::Array) return nullptr;
+  if (c->builtin != Builtin::None && removed(c->name)) return nullptr;
+  if (!chainIsSound(c, currentEntry())) return nullptr;
+  return newObject(c);
 }
 
 REALclassRef pluginObjectType(const char *className) {
-  return guarded("pluginObjectType", REALclassRef(nullptr), [&]() -> REALclassRef {
-    if (!className) {
-      violation("pluginObjectType was given no class name.");
-      return nullptr;
-    }
-    ClassInfo *c = findClass(className);
-    if (!c || (c->builtin != Builtin::None && removed(c->name))) {
-      noteFailedLookup(className);
-      return nullptr;
-    }
-    return c;
-  });
+  if (!className) {
+    violation(std::string(currentEntry()) + " was given no class name.");
+    return nullptr;
+  }
+  ClassInfo *c = findClass(className);
+  if (!c || (c->builtin != Builtin::None && removed(c->name))) {
+    noteFailedLookup(className);
+    return nullptr;
+  }
+  return c;
 }
 
 RBBoolean RuntimeObjectIsa(REALobject o, REALclassRef c) {
-  return guarded("RuntimeObjectIsa", false, [&] {
-    if (!o || !c) return false;
-    ObjectRec *rec = liveObject(o, "RuntimeObjectIsa");
-    if (!rec) return false;
-    for (auto &k : state().classes)
-      if (static_cast<REALclassRef>(k.get()) == c) return isA(rec->cls, k.get());
-    violation("RuntimeObjectIsa was given " + pointerText(c) + ", a class reference the host never gave.");
-    return false;
-  });
+  if (!o || !c) return false;
+  ObjectRec *rec = liveObject(o, currentEntry());
+  if (!rec) return false;
+  for (auto &k : state().classes)
+    if (static_cast<REALclassRef>(k.get()) == c) return isA(rec->cls, k.get());
+  violation(std::string(currentEntry()) + " was given " + pointerText(c) + ", a class reference the host never gave.");
+  return false;
 }
 
 void REALLockObject(REALobject o) {
-  guardedVoid("REALLockObject", [&] { retainObject(o, "REALLockObject"); });
+  retainObject(o, currentEntry());
 }
 
 void REALUnlockObject(REALobject o) {
-  guardedVoid("REALUnlockObject", [&] { releaseObject(o, "REALUnlockObject"); });
+  releaseObject(o, currentEntry());
 }
+}  // namespace plain
 
 }  // namespace standin

@@ -353,68 +353,56 @@ std::string wideToUtf8(const wchar_t *w) {
 
 // --- The typed entries ---
 
-#define ZKV_GET_PROPERTY(Entry, R, Family, V)                                               \
-  R Entry(REALobject o, const char *name, V *out) {                                         \
-    return guarded(#Entry, R(0), [&] { return R(getTyped<LangKind::Family>(o, name, out, #Entry)); }); \
-  }
-#define ZKV_SET_PROPERTY(Entry, R, Family, V)                                               \
-  R Entry(REALobject o, const char *name, V value) {                                        \
-    return guarded(#Entry, R(0), [&] { return R(setTyped<LangKind::Family>(o, name, value, #Entry)); }); \
-  }
+#define ZKV_GET_PROPERTY(Entry, R, Family, V) \
+  R Entry(REALobject o, const char *name, V *out) { return R(getTyped<LangKind::Family>(o, name, out, currentEntry())); }
+#define ZKV_SET_PROPERTY(Entry, R, Family, V) \
+  R Entry(REALobject o, const char *name, V value) { return R(setTyped<LangKind::Family>(o, name, value, currentEntry())); }
+namespace plain {
 ZKV_TYPED_PROPERTY_GETTERS(ZKV_GET_PROPERTY)
 ZKV_TYPED_PROPERTY_SETTERS(ZKV_SET_PROPERTY)
+}  // namespace plain
 #undef ZKV_GET_PROPERTY
 #undef ZKV_SET_PROPERTY
 
+namespace plain {
 long REALGetPropValueCString(REALobject o, const char *name, const char **out) {
-  return guarded("REALGetPropValueCString", 0L, [&] {
-    std::string utf8;
-    if (!out || !stringOf(o, name, &utf8, "REALGetPropValueCString")) return 0L;
-    *out = static_cast<const char *>(keep(std::vector<char>(utf8.c_str(), utf8.c_str() + utf8.size() + 1)));
-    return 1L;
-  });
+  std::string utf8;
+  if (!out || !stringOf(o, name, &utf8, currentEntry())) return 0L;
+  *out = static_cast<const char *>(keep(std::vector<char>(utf8.c_str(), utf8.c_str() + utf8.size() + 1)));
+  return 1L;
 }
 
 long REALGetPropValuePString(REALobject o, const char *name, const unsigned char **out) {
-  return guarded("REALGetPropValuePString", 0L, [&] {
-    std::string utf8;
-    if (!out || !stringOf(o, name, &utf8, "REALGetPropValuePString")) return 0L;
-    *out = static_cast<const unsigned char *>(keep(pascalString(utf8)));
-    return 1L;
-  });
+  std::string utf8;
+  if (!out || !stringOf(o, name, &utf8, currentEntry())) return 0L;
+  *out = static_cast<const unsigned char *>(keep(pascalString(utf8)));
+  return 1L;
 }
 
 long REALGetPropValueWString(REALobject o, const char *name, const wchar_t **out) {
-  return guarded("REALGetPropValueWString", 0L, [&] {
-    std::string utf8;
-    if (!out || !stringOf(o, name, &utf8, "REALGetPropValueWString")) return 0L;
-    auto wide = convertNamed(utf8, "UTF-8", kWideName);
-    if (!wide) return 0L;
-    std::vector<char> bytes(wide->begin(), wide->end());
-    bytes.resize(bytes.size() + sizeof(wchar_t), 0);
-    *out = static_cast<const wchar_t *>(keep(std::move(bytes)));
-    return 1L;
-  });
+  std::string utf8;
+  if (!out || !stringOf(o, name, &utf8, currentEntry())) return 0L;
+  auto wide = convertNamed(utf8, "UTF-8", kWideName);
+  if (!wide) return 0L;
+  std::vector<char> bytes(wide->begin(), wide->end());
+  bytes.resize(bytes.size() + sizeof(wchar_t), 0);
+  *out = static_cast<const wchar_t *>(keep(std::move(bytes)));
+  return 1L;
 }
 
 RBBoolean REALSetPropValueCString(REALobject o, const char *name, const char *value) {
-  return guarded("REALSetPropValueCString", RBBoolean(0), [&] {
-    return RBBoolean(setStringOf(o, name, value ? value : "", "REALSetPropValueCString"));
-  });
+  return RBBoolean(setStringOf(o, name, value ? value : "", currentEntry()));
 }
 
 RBBoolean REALSetPropValuePString(REALobject o, const char *name, const unsigned char *value) {
-  return guarded("REALSetPropValuePString", RBBoolean(0), [&] {
-    std::string text = value ? std::string(reinterpret_cast<const char *>(value + 1), value[0]) : "";
-    return RBBoolean(setStringOf(o, name, text, "REALSetPropValuePString"));
-  });
+  std::string text = value ? std::string(reinterpret_cast<const char *>(value + 1), value[0]) : "";
+  return RBBoolean(setStringOf(o, name, text, currentEntry()));
 }
 
 RBBoolean REALSetPropValueWString(REALobject o, const char *name, const wchar_t *value) {
-  return guarded("REALSetPropValueWString", RBBoolean(0), [&] {
-    return RBBoolean(setStringOf(o, name, value ? wideToUtf8(value) : "", "REALSetPropValueWString"));
-  });
+  return RBBoolean(setStringOf(o, name, value ? wideToUtf8(value) : "", currentEntry()));
 }
+}  // namespace plain
 
 // --- The host's face ---
 

@@ -198,210 +198,188 @@ int32_t stampOf(const D *d) {
   return static_cast<int32_t>(Stamped<D>(d).version());
 }
 
+namespace plain {
 void PluginRegisterClass(REALclassDefinition *d) {
-  guardedVoid("PluginRegisterClass", [&] {
-    if (!present(d, "PluginRegisterClass")) return;
-    record(Registration::What::Class, d, stampOf(d), text(d->name));
-    d->forSystemUse = kHeaderSize;
-    checkClassRecord(label("class", d->name), *d);
-    known(addClass(classFrom(*d, text(d->name))));
-  });
+  if (!present(d, currentEntry())) return;
+  record(Registration::What::Class, d, stampOf(d), text(d->name));
+  d->forSystemUse = kHeaderSize;
+  checkClassRecord(label("class", d->name), *d);
+  known(addClass(classFrom(*d, text(d->name))));
 }
 
 void PluginRegisterClassExtension(REALclassDefinition *d) {
-  guardedVoid("PluginRegisterClassExtension", [&] {
-    if (!present(d, "PluginRegisterClassExtension")) return;
-    record(Registration::What::ClassExtension, d, stampOf(d), text(d->name));
-    d->forSystemUse = kHeaderSize;
-    if (!d->name) {
-      violation("registration: class extension (unnamed) has no class name.");
-      return;
-    }
-    if (extensionKnown(d)) {
-      violation("registration: class extension " + text(d->name) +
-                " was registered twice with the same record; the host keeps the first.");
-      return;
-    }
-    checkClassRecord(label("class extension", d->name), *d);
-    if (!findClass(d->name)) {
-      violation("registration: class extension " + text(d->name) + " extends a class the host does not know.");
-      return;
-    }
-    state().extensions.push_back(ExtensionRec{d->name, d, std::move(*classFrom(*d, text(d->name)))});
-  });
+  if (!present(d, currentEntry())) return;
+  record(Registration::What::ClassExtension, d, stampOf(d), text(d->name));
+  d->forSystemUse = kHeaderSize;
+  if (!d->name) {
+    violation("registration: class extension (unnamed) has no class name.");
+    return;
+  }
+  if (extensionKnown(d)) {
+    violation("registration: class extension " + text(d->name) +
+              " was registered twice with the same record; the host keeps the first.");
+    return;
+  }
+  checkClassRecord(label("class extension", d->name), *d);
+  if (!findClass(d->name)) {
+    violation("registration: class extension " + text(d->name) + " extends a class the host does not know.");
+    return;
+  }
+  state().extensions.push_back(ExtensionRec{d->name, d, std::move(*classFrom(*d, text(d->name)))});
 }
 
 void PluginRegisterModule(REALmoduleDefinition *d) {
-  guardedVoid("PluginRegisterModule", [&] {
-    if (!present(d, "PluginRegisterModule")) return;
-    record(Registration::What::Module, d, stampOf(d), text(d->name));
-    checkModuleRecord(label("module", d->name), *d);
-    addModule(d, "");
-  });
+  if (!present(d, currentEntry())) return;
+  record(Registration::What::Module, d, stampOf(d), text(d->name));
+  checkModuleRecord(label("module", d->name), *d);
+  addModule(d, "");
 }
 
 void PluginRegisterMethod(REALmethodDefinition *d) {
-  guardedVoid("PluginRegisterMethod", [&] {
-    if (!present(d, "PluginRegisterMethod")) return;
-    record(Registration::What::Method, d, 0, text(d->declaration));
-    if (blank(d->declaration)) {
-      violation("registration: a global method was registered without a declaration.");
-      return;
-    }
-    checkMethod("", *d);
-    if (globalMethodKnown(d->declaration)) {
-      violation("registration: global method \"" + text(d->declaration) +
-                "\" was registered twice; the host keeps the first.");
-      return;
-    }
-    state().globalMethods.push_back(d);
-  });
+  if (!present(d, currentEntry())) return;
+  record(Registration::What::Method, d, 0, text(d->declaration));
+  if (blank(d->declaration)) {
+    violation("registration: a global method was registered without a declaration.");
+    return;
+  }
+  checkMethod("", *d);
+  if (globalMethodKnown(d->declaration)) {
+    violation("registration: global method \"" + text(d->declaration) +
+              "\" was registered twice; the host keeps the first.");
+    return;
+  }
+  state().globalMethods.push_back(d);
 }
 
 void PluginRegisterInterface(REALinterfaceDefinition *d) {
-  guardedVoid("PluginRegisterInterface", [&] {
-    if (!present(d, "PluginRegisterInterface")) return;
-    record(Registration::What::Interface, d, stampOf(d), text(d->name));
-    checkInterfaceRecord(label("interface", d->name), *d);
-  });
+  if (!present(d, currentEntry())) return;
+  record(Registration::What::Interface, d, stampOf(d), text(d->name));
+  checkInterfaceRecord(label("interface", d->name), *d);
 }
 
 void PluginRegisterControl(REALcontrol *d) {
-  guardedVoid("PluginRegisterControl", [&] {
-    if (!present(d, "PluginRegisterControl")) return;
-    record(Registration::What::Control, d, stampOf(d), text(d->name));
-    d->forSystemUse = static_cast<RBInteger>(kHeaderSize);
-    checkControlRecord(label("control", d->name), *d);
-    known(addClass(controlFrom(*d, text(d->name))));
-  });
+  if (!present(d, currentEntry())) return;
+  record(Registration::What::Control, d, stampOf(d), text(d->name));
+  d->forSystemUse = static_cast<RBInteger>(kHeaderSize);
+  checkControlRecord(label("control", d->name), *d);
+  known(addClass(controlFrom(*d, text(d->name))));
 }
+}  // namespace plain
 
 // Database records carry whatever version their plug-in stamped (the SDK
 // tells plug-ins to stamp the control version): recorded, not judged. A
 // record without its close handler cannot be closed.
+namespace plain {
 void PluginRegisterDBCursor(REALdbCursorDefinition *d) {
-  guardedVoid("PluginRegisterDBCursor", [&] {
-    if (!present(d, "PluginRegisterDBCursor")) return;
-    record(Registration::What::DBCursor, d, stampOf(d), "");
-    if (!d->closeCursor) violation("registration: a database cursor was registered without a closeCursor handler.");
-  });
+  if (!present(d, currentEntry())) return;
+  record(Registration::What::DBCursor, d, stampOf(d), "");
+  if (!d->closeCursor) violation("registration: a database cursor was registered without a closeCursor handler.");
 }
 
 void PluginRegisterDBEngine(REALdbEngineDefinition *d) {
-  guardedVoid("PluginRegisterDBEngine", [&] {
-    if (!present(d, "PluginRegisterDBEngine")) return;
-    record(Registration::What::DBEngine, d, stampOf(d), "");
-    if (!d->closeDatabase)
-      violation("registration: a database engine was registered without a closeDatabase handler.");
-  });
+  if (!present(d, currentEntry())) return;
+  record(Registration::What::DBEngine, d, stampOf(d), "");
+  if (!d->closeDatabase)
+    violation("registration: a database engine was registered without a closeDatabase handler.");
 }
 
 void PluginRegisterMobileControl(REALmobileControl *d) {
-  guardedVoid("PluginRegisterMobileControl", [&] {
-    if (!present(d, "PluginRegisterMobileControl")) return;
-    record(Registration::What::MobileControl, d, stampOf(d), text(d->name));
-    d->forSystemUse = static_cast<RBInteger>(kHeaderSize);
-    Stamped<REALmobileControl> r(d);
-    std::string name = label("mobile control", d->name);
-    checkRecordVersion(name, r.version());
-    known(addClass(controlFrom(*d, text(d->name))));
-  });
+  if (!present(d, currentEntry())) return;
+  record(Registration::What::MobileControl, d, stampOf(d), text(d->name));
+  d->forSystemUse = static_cast<RBInteger>(kHeaderSize);
+  Stamped<REALmobileControl> r(d);
+  std::string name = label("mobile control", d->name);
+  checkRecordVersion(name, r.version());
+  known(addClass(controlFrom(*d, text(d->name))));
 }
+}  // namespace plain
 
 // Structures and enumerations registered on their own: global types.
+namespace plain {
 void PluginRegisterStructure(REALstructure *d) {
-  guardedVoid("PluginRegisterStructure", [&] {
-    if (!present(d, "PluginRegisterStructure")) return;
-    record(Registration::What::Structure, d, 0, text(d->name));
-    if (blank(d->name)) violation("registration: a structure was registered without a name.");
-    checkFieldList(label("structure", d->name), d->fields, d->numFields);
-  });
+  if (!present(d, currentEntry())) return;
+  record(Registration::What::Structure, d, 0, text(d->name));
+  if (blank(d->name)) violation("registration: a structure was registered without a name.");
+  checkFieldList(label("structure", d->name), d->fields, d->numFields);
 }
 
 void PluginRegisterEnum(REALenum *d) {
-  guardedVoid("PluginRegisterEnum", [&] {
-    if (!present(d, "PluginRegisterEnum")) return;
-    record(Registration::What::Enum, d, 0, text(d->name));
-    if (blank(d->name)) violation("registration: an enumeration was registered without a name.");
-    checkFieldList(label("enumeration", d->name), d->fields, d->numFields);
-  });
+  if (!present(d, currentEntry())) return;
+  record(Registration::What::Enum, d, 0, text(d->name));
+  if (blank(d->name)) violation("registration: an enumeration was registered without a name.");
+  checkFieldList(label("enumeration", d->name), d->fields, d->numFields);
 }
 
 void PluginRegisterDBTable(REALdbTableDefinition *d) {
-  guardedVoid("PluginRegisterDBTable", [&] {
-    if (!present(d, "PluginRegisterDBTable")) return;
-    record(Registration::What::DBTable, d, static_cast<int32_t>(d->version), "");
-  });
+  if (!present(d, currentEntry())) return;
+  record(Registration::What::DBTable, d, static_cast<int32_t>(d->version), "");
 }
 
 void RegisterDatabaseConnection(REALDatabaseConnectionDefinition *d) {
-  guardedVoid("RegisterDatabaseConnection", [&] {
-    if (!present(d, "RegisterDatabaseConnection")) return;
-    record(Registration::What::DatabaseConnection, d, static_cast<int32_t>(d->mVersion), text(d->mConnectionType));
-  });
+  if (!present(d, currentEntry())) return;
+  record(Registration::What::DatabaseConnection, d, static_cast<int32_t>(d->mVersion), text(d->mConnectionType));
 }
+}  // namespace plain
 
 // A headless host has no event loop: a task is kept under its id and never run.
+namespace plain {
 int32_t PluginRegisterBackgroundTask(BackgroundTaskProc proc, uint32_t period, void *data) {
-  return guarded("PluginRegisterBackgroundTask", int32_t(0), [&]() -> int32_t {
-    if (!proc) {
-      violation("PluginRegisterBackgroundTask was given no task.");
-      return 0;
-    }
-    TaskState &s = areaState<TaskState>();
-    const int32_t id = ++s.lastId;
-    s.tasks[id] = BackgroundTask{proc, period, data};
-    record(Registration::What::BackgroundTask, reinterpret_cast<const void *>(proc), id, "");
-    return id;
-  });
+  if (!proc) {
+    violation(std::string(currentEntry()) + " was given no task.");
+    return 0;
+  }
+  TaskState &s = areaState<TaskState>();
+  const int32_t id = ++s.lastId;
+  s.tasks[id] = BackgroundTask{proc, period, data};
+  record(Registration::What::BackgroundTask, reinterpret_cast<const void *>(proc), id, "");
+  return id;
 }
 
 void PluginUnregisterBackgroundTask(int32_t id) {
-  guardedVoid("PluginUnregisterBackgroundTask", [&] {
-    if (areaState<TaskState>().tasks.erase(id) == 0)
-      violation("PluginUnregisterBackgroundTask was given " + std::to_string(id) + ", a task id the host never gave.");
-  });
+  if (areaState<TaskState>().tasks.erase(id) == 0)
+    violation(std::string(currentEntry()) + " was given " + std::to_string(id) + ", a task id the host never gave.");
 }
 
 double REALGetRBVersion(void) {
-  return guarded("REALGetRBVersion", 0.0, [] { return state().config.hostVersion; });
+  return state().config.hostVersion;
 }
+}  // namespace plain
 
 // Any record version a host knows is accepted; each record is read by its
 // own stamp. What this host version would call for is noted, not judged:
 // the negotiation is the plug-in's.
+namespace plain {
 void RegisterPluginVersion(int recordVersion) {
-  guardedVoid("RegisterPluginVersion", [&] {
-    record(Registration::What::PluginVersion, nullptr, recordVersion, "");
-    std::optional<int32_t> &announced = state().pluginVersion;
-    if (announced) {
-      violation("registration: RegisterPluginVersion was called twice (" + std::to_string(*announced) + ", then " +
-                std::to_string(recordVersion) + "); the host keeps the first.");
-      return;
-    }
-    announced = recordVersion;
-    if (!isKnownStamp(static_cast<uint32_t>(recordVersion))) {
-      violation("registration: RegisterPluginVersion was given " + std::to_string(recordVersion) +
-                ", a record version no host knows.");
-      return;
-    }
-    int32_t expected = recordVersionFor(state().config.hostVersion);
-    if (recordVersion != expected) {
-      std::string host = removed("REALGetRBVersion") ? "a host that does not tell its version"
-                                                     : "a host of " + versionText(state().config.hostVersion);
-      state().notes.push_back("RegisterPluginVersion was given " + std::to_string(recordVersion) + "; " + host +
-                              " would call for " + std::to_string(expected) + ".");
-    }
-  });
+  record(Registration::What::PluginVersion, nullptr, recordVersion, "");
+  std::optional<int32_t> &announced = state().pluginVersion;
+  if (announced) {
+    violation("registration: RegisterPluginVersion was called twice (" + std::to_string(*announced) + ", then " +
+              std::to_string(recordVersion) + "); the host keeps the first.");
+    return;
+  }
+  announced = recordVersion;
+  if (!isKnownStamp(static_cast<uint32_t>(recordVersion))) {
+    violation("registration: RegisterPluginVersion was given " + std::to_string(recordVersion) +
+              ", a record version no host knows.");
+    return;
+  }
+  int32_t expected = recordVersionFor(state().config.hostVersion);
+  if (recordVersion != expected) {
+    std::string host = removed("REALGetRBVersion") ? "a host that does not tell its version"
+                                                   : "a host of " + versionText(state().config.hostVersion);
+    state().notes.push_back(std::string(currentEntry()) + " was given " + std::to_string(recordVersion) + "; " + host +
+                            " would call for " + std::to_string(expected) + ".");
+  }
 }
 
 RBBoolean REALinRuntime(void) {
-  return guarded("REALinRuntime", false, [] { return state().config.inRuntime; });
+  return state().config.inRuntime;
 }
 
 void REALYieldToRB(void) {
-  guardedVoid("REALYieldToRB", [] { ++state().yields; });
+  ++state().yields;
 }
+}  // namespace plain
 
 const std::vector<Registration> &Host::registrations() const { return state().registrations; }
 

@@ -67,128 +67,130 @@ void recordMessage(REALstring text, const char *entry) {
   runtime().messages.push_back(stringUtf8(text));
 }
 
+namespace plain {
 void RuntimeMsgBox(REALstring text) {
-  guardedVoid("RuntimeMsgBox", [&] { recordMessage(text, "RuntimeMsgBox"); });
+  recordMessage(text, currentEntry());
 }
+}  // namespace plain
 
 void MsgBoxGlobal(REALstring text) {
   guardedVoid("MsgBox", [&] { recordMessage(text, "MsgBox"); });
 }
 
+namespace plain {
 RBBoolean REALInDebugMode(void) {
-  return guarded("REALInDebugMode", RBBoolean(0), [] { return RBBoolean(state().config.inDebugMode); });
+  return RBBoolean(state().config.inDebugMode);
 }
+}  // namespace plain
 
 // The host language's threads here are its main thread alone: the thread
 // that reset the host, on which plugin-host starts the plug-in.
+namespace plain {
 RBBoolean IsXojoMainThread(void) {
-  return guarded("IsXojoMainThread", RBBoolean(0), [] { return RBBoolean(std::this_thread::get_id() == runtime().mainThread); });
+  return RBBoolean(std::this_thread::get_id() == runtime().mainThread);
 }
 
 RBBoolean IsXojoThread(void) {
-  return guarded("IsXojoThread", RBBoolean(0), [] { return RBBoolean(std::this_thread::get_id() == runtime().mainThread); });
+  return RBBoolean(std::this_thread::get_id() == runtime().mainThread);
 }
+}  // namespace plain
 
 // A headless host draws in the light appearance.
+namespace plain {
 RBBoolean IsDarkMode(void) {
-  return guarded("IsDarkMode", RBBoolean(0), [] { return RBBoolean(0); });
+  return RBBoolean(0);
 }
+}  // namespace plain
 
 // Every font of a Linux host is Unicode.
+namespace plain {
 uint32_t REALGetFontEncoding(const char *) {
-  return guarded("REALGetFontEncoding", uint32_t(kREALTextEncodingUTF8), [] { return uint32_t(kREALTextEncodingUTF8); });
+  return uint32_t(kREALTextEncodingUTF8);
 }
+}  // namespace plain
 
 // "&&" becomes "&", a lone "&" goes; the caller's string is replaced by a
 // new one (its reference released, the new one's handed over).
+namespace plain {
 void REALStripAmpersands(REALstring *io) {
-  guardedVoid("REALStripAmpersands", [&] {
-    if (!io) {
-      violation("REALStripAmpersands was given no string to change.");
-      return;
+  if (!io) {
+    violation(std::string(currentEntry()) + " was given no string to change.");
+    return;
+  }
+  if (!*io) return;
+  StringRec *rec = liveString(*io, currentEntry());
+  if (!rec) return;
+  std::string_view in = stringBytes(*rec);
+  std::string out;
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '&') {
+      out += in[i];
+    } else if (i + 1 < in.size() && in[i + 1] == '&') {
+      out += '&';
+      ++i;
     }
-    if (!*io) return;
-    StringRec *rec = liveString(*io, "REALStripAmpersands");
-    if (!rec) return;
-    std::string_view in = stringBytes(*rec);
-    std::string out;
-    for (size_t i = 0; i < in.size(); ++i) {
-      if (in[i] != '&') {
-        out += in[i];
-      } else if (i + 1 < in.size() && in[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-    }
-    REALstring old = *io;
-    *io = newString(out, rec->encoding);
-    releaseString(old, "REALStripAmpersands");
-  });
+  }
+  REALstring old = *io;
+  *io = newString(out, rec->encoding);
+  releaseString(old, currentEntry());
 }
 
 REALfolderItem FolderItemFromPath(const char *path) {
-  return guarded("FolderItemFromPath", REALfolderItem(nullptr), [&]() -> REALfolderItem {
-    if (!path || !*path) return nullptr;
-    return newFolderItem(path);
-  });
+  if (!path || !*path) return nullptr;
+  return newFolderItem(path);
 }
 
 REALobject CreateInstance(REALclassRef ref) {
-  return guarded("CreateInstance", REALobject(nullptr), [&]() -> REALobject {
-    ClassInfo *c = classOfRef(ref, "CreateInstance");
-    if (!c || c->builtin == Builtin::Array || !chainIsSound(c, "CreateInstance")) return nullptr;
-    return newObject(c);
-  });
+  ClassInfo *c = classOfRef(ref, currentEntry());
+  if (!c || c->builtin == Builtin::Array || !chainIsSound(c, currentEntry())) return nullptr;
+  return newObject(c);
 }
 
 REALobject PluginNewInstanceOfClass(REALclassDefinition *definition) {
-  return guarded("PluginNewInstanceOfClass", REALobject(nullptr), [&]() -> REALobject {
-    for (auto &c : state().classes)
-      if (definition && c->record == definition)
-        return chainIsSound(c.get(), "PluginNewInstanceOfClass") ? newObject(c.get()) : nullptr;
-    violation("PluginNewInstanceOfClass was given " + pointerText(definition) +
-              ", a class record the host was never given.");
-    return nullptr;
-  });
+  for (auto &c : state().classes)
+    if (definition && c->record == definition)
+      return chainIsSound(c.get(), currentEntry()) ? newObject(c.get()) : nullptr;
+  violation(std::string(currentEntry()) + " was given " + pointerText(definition) +
+            ", a class record the host was never given.");
+  return nullptr;
 }
 
 void *PluginLoadSharedMethod(REALclassRef ref, const char *declaration) {
-  return guarded("PluginLoadSharedMethod", static_cast<void *>(nullptr), [&]() -> void * {
-    ClassInfo *c = classOfRef(ref, "PluginLoadSharedMethod");
-    if (!c || !declaration) return nullptr;
-    for (const ClassInfo *k = c; k; k = superOf(k))
-      for (size_t i = 0; k->sharedMethods && i < k->sharedMethodCount; ++i)
-        if (k->sharedMethods[i].declaration && std::strcmp(k->sharedMethods[i].declaration, declaration) == 0)
-          return asAddress(k->sharedMethods[i].function);
-    return nullptr;
-  });
+  ClassInfo *c = classOfRef(ref, currentEntry());
+  if (!c || !declaration) return nullptr;
+  for (const ClassInfo *k = c; k; k = superOf(k))
+    for (size_t i = 0; k->sharedMethods && i < k->sharedMethodCount; ++i)
+      if (k->sharedMethods[i].declaration && std::strcmp(k->sharedMethods[i].declaration, declaration) == 0)
+        return asAddress(k->sharedMethods[i].function);
+  return nullptr;
 }
+}  // namespace plain
 
 // The method of that name of an object whose class implements the interface.
+namespace plain {
 REALproc GetInterfaceRoutine(REALobject o, const char *interfaceName, const char *methodName) {
-  return guarded("GetInterfaceRoutine", REALproc(nullptr), [&]() -> REALproc {
-    ObjectRec *rec = liveObject(o, "GetInterfaceRoutine");
-    if (!rec || !interfaceName || !methodName || !implements(rec->cls, interfaceName)) return nullptr;
-    const size_t n = std::strlen(methodName);
-    for (const ClassInfo *k = rec->cls; k; k = superOf(k))
-      for (size_t i = 0; k->methods && i < k->methodCount; ++i) {
-        const char *d = k->methods[i].declaration;
-        if (d && std::strncmp(d, methodName, n) == 0 && (d[n] == '(' || d[n] == ' ' || d[n] == '\0'))
-          return k->methods[i].function;
-      }
-    return nullptr;
-  });
+  ObjectRec *rec = liveObject(o, currentEntry());
+  if (!rec || !interfaceName || !methodName || !implements(rec->cls, interfaceName)) return nullptr;
+  const size_t n = std::strlen(methodName);
+  for (const ClassInfo *k = rec->cls; k; k = superOf(k))
+    for (size_t i = 0; k->methods && i < k->methodCount; ++i) {
+      const char *d = k->methods[i].declaration;
+      if (d && std::strncmp(d, methodName, n) == 0 && (d[n] == '(' || d[n] == ' ' || d[n] == '\0'))
+        return k->methods[i].function;
+    }
+  return nullptr;
 }
+}  // namespace plain
 
 // The instance data of the object, when it is of that class.
+namespace plain {
 void *PluginGetPluginData(REALobject o, REALclassRef ref) {
-  return guarded("PluginGetPluginData", static_cast<void *>(nullptr), [&]() -> void * {
-    ObjectRec *rec = liveObject(o, "PluginGetPluginData");
-    ClassInfo *c = classOfRef(ref, "PluginGetPluginData");
-    if (!rec || !c || !isA(rec->cls, c)) return nullptr;
-    return rec->memory + kHeaderSize;
-  });
+  ObjectRec *rec = liveObject(o, currentEntry());
+  ClassInfo *c = classOfRef(ref, currentEntry());
+  if (!rec || !c || !isA(rec->cls, c)) return nullptr;
+  return rec->memory + kHeaderSize;
 }
+}  // namespace plain
 
 std::vector<std::string> Host::failedLookups() const {
   HostLock lock(state().mutex);

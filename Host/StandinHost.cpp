@@ -4,6 +4,7 @@
 #include "Encodings.h"
 #include "HostEntries.h"
 #include "HostState.h"
+#include "Strings.h"
 
 namespace standin {
 namespace {
@@ -15,8 +16,6 @@ void unpoisonData(const std::unordered_map<const void *, std::unique_ptr<DataRec
 // Frees every object's memory and forgets every handle.
 void forgetEverything() {
   State &s = state();
-  for (auto &entry : s.strings) unpoison(entry.second->storage.data(), entry.second->storage.size());
-  unpoisonData(s.stringData);
   unpoisonData(s.textData);
   for (auto &entry : s.objects) {
     ObjectRec &rec = *entry.second;
@@ -24,8 +23,7 @@ void forgetEverything() {
     std::free(rec.memory);
   }
   s.objects.clear();
-  s.strings.clear();
-  s.stringData.clear();
+  forgetStrings();
   s.textData.clear();
   s.classes.clear();
   s.extensions.clear();
@@ -39,10 +37,6 @@ void forgetEverything() {
   s.notes.clear();
   clearExceptions();
   s.yields = 0;
-  s.folderItemCalls.clear();
-  s.arrayCalls.clear();
-  s.heldArrays.clear();
-  s.arrayUBoundAnswer.reset();
   resetAreas();
 }
 
@@ -82,9 +76,9 @@ const HostConfig &Host::config() const { return state().config; }
 size_t Host::live(Kind kind) const {
   HostLock lock(state().mutex);
   switch (kind) {
-    case Kind::String: return aliveIn(state().strings);
+    case Kind::String: return aliveIn(stringsState().strings.records());
     case Kind::Object: return aliveIn(state().objects);
-    case Kind::StringData: return aliveIn(state().stringData);
+    case Kind::StringData: return aliveIn(stringsState().data);
     case Kind::TextData: return aliveIn(state().textData);
   }
   return 0;
@@ -92,8 +86,7 @@ size_t Host::live(Kind kind) const {
 
 int64_t Host::refCount(const void *handle) const {
   HostLock lock(state().mutex);
-  auto s = state().strings.find(handle);
-  if (s != state().strings.end()) return s->second->alive ? s->second->refCount : 0;
+  if (const StringRec *s = stringsState().strings.find(handle)) return s->alive ? s->refCount : 0;
   ObjectRec *rec = objectRec(handle);
   return rec && rec->alive ? refCountField(*rec) : 0;
 }
@@ -117,16 +110,16 @@ REALstring Host::makeString(std::string_view bytes, uint32_t encoding) {
 
 std::string Host::bytes(REALstring s) const {
   HostLock lock(state().mutex);
-  auto it = state().strings.find(s);
-  if (it == state().strings.end() || !it->second->alive) return {};
-  return std::string(stringBytes(*it->second));
+  const StringRec *rec = stringsState().strings.find(s);
+  if (!rec || !rec->alive) return {};
+  return std::string(stringBytes(*rec));
 }
 
 uint32_t Host::encoding(REALstring s) const {
   HostLock lock(state().mutex);
-  auto it = state().strings.find(s);
-  if (it == state().strings.end() || !it->second->alive) return kNoEncoding;
-  return it->second->encoding;
+  const StringRec *rec = stringsState().strings.find(s);
+  if (!rec || !rec->alive) return kNoEncoding;
+  return rec->encoding;
 }
 
 REALobject Host::newInstance(const char *className) { return PluginNewInstance(className); }

@@ -11,13 +11,18 @@
 #include <string_view>
 #include <vector>
 
+#include "ArrayConfig.h"
 #include "Faults.h"
+#include "FolderItemConfig.h"
+#include "MemoryBlockConfig.h"
+#include "StringConfig.h"
 #include "REALplugin.h"
 
 namespace standin {
 
 // Set before start-up with Host::reset.
-struct HostConfig {
+// The configuration blocks of the areas that have their own are its bases.
+struct HostConfig : ArrayConfig, FolderItemConfig, MemoryBlockConfig, StringConfig {
   // What "REALGetRBVersion" answers.
   double hostVersion = 2023.05;
   // What "REALinRuntime" answers.
@@ -29,30 +34,8 @@ struct HostConfig {
   // properties as "Class.Property" ("FolderItem.NativePath"), global method
   // declarations, and class names ("MemoryBlock").
   std::set<std::string> removed;
-  // Lay arrays out as the other version range does (the self-test must fail).
-  bool otherArrayLayout = false;
   // Class names for which PluginNewInstance answers nil.
   std::set<std::string> failNewInstance;
-  // What "Constructor(bytes as Integer)" of MemoryBlock does.
-  enum class MemoryBlockConstructor { Normal, Smaller, Raise };
-  MemoryBlockConstructor memoryBlockConstructor = MemoryBlockConstructor::Normal;
-  // Encoding codes for which PluginGetStringData answers false.
-  std::set<uint32_t> failStringData;
-  // The FolderItem constructors raise an UnsupportedOperationException (and,
-  // as every raise, return normally).
-  bool folderItemConstructorRaises = false;
-  // Array faults the library's layout self-test must notice. Arrays come out
-  // with this many elements more than asked for (a wrong upper bound).
-  int64_t arrayExtraElements = 0;
-  // Storage of new numeric elements is filled with this byte, not zero.
-  uint8_t arrayFreshByte = 0;
-  // The host keeps a reference of its own to every array it creates, until
-  // releaseHostReferences or reset (the reference count reads 2).
-  bool arrayHostReference = false;
-  // What the array object records as its dimension count.
-  int64_t arrayDimensionCount = 1;
-  // The array object records nil as its data address (storage kept elsewhere).
-  bool arrayDataHidden = false;
 };
 
 // What the host keeps count of.

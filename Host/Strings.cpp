@@ -5,39 +5,54 @@
 #include "Encodings.h"
 #include "HostEntries.h"
 #include "HostState.h"
+#include "Strings.h"
 
 namespace standin {
+
+StringsState &stringsState() {
+  static StringsState *s = new StringsState();  // never destroyed: plug-in code may call in during exit
+  return *s;
+}
+
+const StringConfig &stringConfig() { return state().config; }
+
+void forgetStrings() {
+  StringsState &s = stringsState();
+  for (auto &[handle, rec] : s.strings.records()) unpoison(rec->storage.data(), rec->storage.size());
+  for (auto &[key, data] : s.data) unpoison(data->buffer.data(), data->buffer.size());
+  s.strings.clear();
+  s.data.clear();
+}
 
 // What the host writes into private2 of each record it fills.
 constexpr uint32_t kStringDataTag = 0x53444154;
 
 REALstring newString(std::string_view bytes, uint32_t encoding) {
-  auto rec = std::make_unique<StringRec>();
-  rec->storage.assign(bytes.size() + 4, '\0');
-  if (!bytes.empty()) std::memcpy(rec->storage.data(), bytes.data(), bytes.size());
-  rec->length = bytes.size();
-  rec->encoding = encoding;
-  auto handle = reinterpret_cast<REALstring>(rec.get());
-  state().strings[handle] = std::move(rec);
-  return handle;
+  std::vector<char> storage(bytes.size() + 4, '\0');
+  if (!bytes.empty()) std::memcpy(storage.data(), bytes.data(), bytes.size());
+  StringRec &rec = stringsState().strings.add();
+  rec.storage = std::move(storage);
+  rec.length = bytes.size();
+  rec.encoding = encoding;
+  return reinterpret_cast<REALstring>(&rec);
 }
 
 StringRec *liveString(REALstring s, const char *entry) {
-  auto it = state().strings.find(s);
-  if (it == state().strings.end()) {
+  StringRec *rec = stringsState().strings.find(s);
+  if (!rec) {
     violation(std::string(entry) + " was given " + pointerText(s) + ", a string the host never made.");
     return nullptr;
   }
-  if (!it->second->alive) {
+  if (!rec->alive) {
     violation(std::string(entry) + " was given " + pointerText(s) + ", a string already released to zero.");
     return nullptr;
   }
-  return it->second.get();
+  return rec;
 }
 
 bool isLiveString(REALstring s) {
-  auto it = state().strings.find(s);
-  return it != state().strings.end() && it->second->alive;
+  const StringRec *rec = stringsState().strings.find(s);
+  return rec && rec->alive;
 }
 
 std::string_view stringBytes(const StringRec &rec) { return {rec.storage.data(), rec.length}; }
@@ -84,134 +99,120 @@ REALstring build(const char *entry, const char *data, int32_t byteLength, uint32
 
 }  // namespace
 
+namespace plain {
 REALstring REALBuildString(const char *data, int32_t byteLength) {
-  return guarded("REALBuildString", REALstring(nullptr),
-                 [&] { return build("REALBuildString", data, byteLength, kNoEncoding); });
+  return build(currentEntry(), data, byteLength, kNoEncoding);
 }
 
 REALstring REALBuildStringWithEncoding(const char *data, int32_t byteLength, uint32_t encoding) {
-  return guarded("REALBuildStringWithEncoding", REALstring(nullptr),
-                 [&] { return build("REALBuildStringWithEncoding", data, byteLength, encoding); });
+  return build(currentEntry(), data, byteLength, encoding);
 }
 
 REALstring REALConvertString(REALstring s, uint32_t encoding) {
-  return guarded("REALConvertString", REALstring(nullptr), [&]() -> REALstring {
-    if (!s) return nullptr;
-    StringRec *rec = liveString(s, "REALConvertString");
-    if (!rec) return nullptr;
-    auto converted = convertEncoding(stringBytes(*rec), rec->encoding, encoding);
-    if (!converted) return nullptr;
-    return newString(*converted, encoding);
-  });
+  if (!s) return nullptr;
+  StringRec *rec = liveString(s, currentEntry());
+  if (!rec) return nullptr;
+  auto converted = convertEncoding(stringBytes(*rec), rec->encoding, encoding);
+  if (!converted) return nullptr;
+  return newString(*converted, encoding);
 }
 
 uint32_t REALGetStringEncoding(REALstring s) {
-  return guarded("REALGetStringEncoding", kNoEncoding, [&]() -> uint32_t {
-    if (!s) return kNoEncoding;
-    StringRec *rec = liveString(s, "REALGetStringEncoding");
-    return rec ? rec->encoding : kNoEncoding;
-  });
+  if (!s) return kNoEncoding;
+  StringRec *rec = liveString(s, currentEntry());
+  return rec ? rec->encoding : kNoEncoding;
 }
 
 void REALSetStringEncoding(REALstring s, uint32_t encoding) {
-  guardedVoid("REALSetStringEncoding", [&] {
-    if (!s) {
-      violation("REALSetStringEncoding was given a nil string.");
-      return;
-    }
-    if (StringRec *rec = liveString(s, "REALSetStringEncoding")) rec->encoding = encoding;
-  });
+  if (!s) {
+    violation(std::string(currentEntry()) + " was given a nil string.");
+    return;
+  }
+  if (StringRec *rec = liveString(s, currentEntry())) rec->encoding = encoding;
 }
 
 REALstring RuntimeAddString(REALstring a, REALstring b) {
-  return guarded("RuntimeAddString", REALstring(nullptr), [&]() -> REALstring {
-    StringRec *ra = a ? liveString(a, "RuntimeAddString") : nullptr;
-    StringRec *rb = b ? liveString(b, "RuntimeAddString") : nullptr;
-    if ((a && !ra) || (b && !rb)) return nullptr;
-    std::string_view x = ra ? stringBytes(*ra) : std::string_view();
-    std::string_view y = rb ? stringBytes(*rb) : std::string_view();
-    if (!ra || x.empty()) return newString(y, rb ? rb->encoding : (ra ? ra->encoding : kNoEncoding));
-    if (!rb || y.empty()) return newString(x, ra->encoding);
-    if (ra->encoding == rb->encoding) return newString(std::string(x) + std::string(y), ra->encoding);
-    // Different encodings meet in UTF-8.
-    auto ux = convertEncoding(x, ra->encoding, kREALTextEncodingUTF8);
-    auto uy = convertEncoding(y, rb->encoding, kREALTextEncodingUTF8);
-    if (!ux || !uy) return newString(std::string(x) + std::string(y), kNoEncoding);
-    return newString(*ux + *uy, kREALTextEncodingUTF8);
-  });
+  StringRec *ra = a ? liveString(a, currentEntry()) : nullptr;
+  StringRec *rb = b ? liveString(b, currentEntry()) : nullptr;
+  if ((a && !ra) || (b && !rb)) return nullptr;
+  std::string_view x = ra ? stringBytes(*ra) : std::string_view();
+  std::string_view y = rb ? stringBytes(*rb) : std::string_view();
+  if (!ra || x.empty()) return newString(y, rb ? rb->encoding : (ra ? ra->encoding : kNoEncoding));
+  if (!rb || y.empty()) return newString(x, ra->encoding);
+  if (ra->encoding == rb->encoding) return newString(std::string(x) + std::string(y), ra->encoding);
+  // Different encodings meet in UTF-8.
+  auto ux = convertEncoding(x, ra->encoding, kREALTextEncodingUTF8);
+  auto uy = convertEncoding(y, rb->encoding, kREALTextEncodingUTF8);
+  if (!ux || !uy) return newString(std::string(x) + std::string(y), kNoEncoding);
+  return newString(*ux + *uy, kREALTextEncodingUTF8);
 }
 
 RBBoolean PluginGetStringData(REALstring s, uint32_t encoding, REALstringData *out) {
-  return guarded("PluginGetStringData", false, [&] {
-    if (!out) {
-      violation("PluginGetStringData was given no record to fill.");
-      return false;
-    }
-    *out = REALstringData{nullptr, 0, encoding, nullptr, 0};
-    if (state().config.failStringData.count(encoding)) return false;
-    std::string source;
-    uint32_t from = kNoEncoding;
-    if (s) {
-      StringRec *rec = liveString(s, "PluginGetStringData");
-      if (!rec) return false;
-      source = std::string(stringBytes(*rec));
-      from = rec->encoding;
-    }
-    auto converted = convertEncoding(source, from, encoding);
-    if (!converted) return false;
-    auto data = std::make_unique<DataRec>();
-    data->buffer.assign(converted->size() + unitWidth(encoding), '\0');
-    std::memcpy(data->buffer.data(), converted->data(), converted->size());
-    out->data = data->buffer.data();
-    out->length = converted->size();
-    out->private1 = data.get();
-    out->private2 = kStringDataTag;
-    state().stringData[data.get()] = std::move(data);
-    return true;
-  });
+  if (!out) {
+    violation(std::string(currentEntry()) + " was given no record to fill.");
+    return false;
+  }
+  *out = REALstringData{nullptr, 0, encoding, nullptr, 0};
+  if (stringConfig().failStringData.count(encoding)) return false;
+  std::string source;
+  uint32_t from = kNoEncoding;
+  if (s) {
+    StringRec *rec = liveString(s, currentEntry());
+    if (!rec) return false;
+    source = std::string(stringBytes(*rec));
+    from = rec->encoding;
+  }
+  auto converted = convertEncoding(source, from, encoding);
+  if (!converted) return false;
+  auto data = std::make_unique<DataRec>();
+  data->buffer.assign(converted->size() + unitWidth(encoding), '\0');
+  std::memcpy(data->buffer.data(), converted->data(), converted->size());
+  out->data = data->buffer.data();
+  out->length = converted->size();
+  out->private1 = data.get();
+  out->private2 = kStringDataTag;
+  stringsState().data[data.get()] = std::move(data);
+  return true;
 }
 
 void PluginDisposeStringData(REALstringData *data) {
-  guardedVoid("PluginDisposeStringData", [&] {
-    if (!data) {
-      violation("PluginDisposeStringData was given no record.");
-      return;
-    }
-    auto it = state().stringData.find(data->private1);
-    if (it == state().stringData.end() || data->private2 != kStringDataTag) {
-      violation("PluginDisposeStringData was given a record the host never filled (private1 " +
-                pointerText(data->private1) + ").");
-      return;
-    }
-    if (!it->second->alive) {
-      violation("PluginDisposeStringData was given a record already given back (private1 " +
-                pointerText(data->private1) + ").");
-      return;
-    }
-    it->second->alive = false;
-    std::memset(it->second->buffer.data(), 0xDD, it->second->buffer.size());
-    poison(it->second->buffer.data(), it->second->buffer.size());
-  });
+  if (!data) {
+    violation(std::string(currentEntry()) + " was given no record.");
+    return;
+  }
+  auto it = stringsState().data.find(data->private1);
+  if (it == stringsState().data.end() || data->private2 != kStringDataTag) {
+    violation(std::string(currentEntry()) + " was given a record the host never filled (private1 " +
+              pointerText(data->private1) + ").");
+    return;
+  }
+  if (!it->second->alive) {
+    violation(std::string(currentEntry()) + " was given a record already given back (private1 " +
+              pointerText(data->private1) + ").");
+    return;
+  }
+  it->second->alive = false;
+  std::memset(it->second->buffer.data(), 0xDD, it->second->buffer.size());
+  poison(it->second->buffer.data(), it->second->buffer.size());
 }
 
 void *StringGetCString(REALstring s) {
-  return guarded("StringGetCString", static_cast<void *>(const_cast<char *>("")), [&]() -> void * {
-    if (!s) {
-      violation("StringGetCString was given a nil string.");
-      return const_cast<char *>("");
-    }
-    StringRec *rec = liveString(s, "StringGetCString");
-    return rec ? rec->storage.data() : const_cast<char *>("");
-  });
+  if (!s) {
+    violation(std::string(currentEntry()) + " was given a nil string.");
+    return const_cast<char *>("");
+  }
+  StringRec *rec = liveString(s, currentEntry());
+  return rec ? rec->storage.data() : const_cast<char *>("");
 }
 
 void REALLockString(REALstring s) {
-  guardedVoid("REALLockString", [&] { retainString(s, "REALLockString"); });
+  retainString(s, currentEntry());
 }
 
 void REALUnlockString(REALstring s) {
-  guardedVoid("REALUnlockString", [&] { releaseString(s, "REALUnlockString"); });
+  releaseString(s, currentEntry());
 }
+}  // namespace plain
 
 namespace {
 struct KeptBuffers {
@@ -234,21 +235,19 @@ std::vector<char> pascalString(std::string_view bytes) {
   return out;
 }
 
+namespace plain {
 RBInteger RuntimeStringCompare(REALstring a, REALstring b) {
-  return guarded("RuntimeStringCompare", RBInteger(0), [&]() -> RBInteger {
-    if ((a && !liveString(a, "RuntimeStringCompare")) || (b && !liveString(b, "RuntimeStringCompare"))) return 0;
-    return compareUtf8(stringUtf8(a), stringUtf8(b), false);
-  });
+  if ((a && !liveString(a, currentEntry())) || (b && !liveString(b, currentEntry()))) return 0;
+  return compareUtf8(stringUtf8(a), stringUtf8(b), false);
 }
 
 unsigned char *StringGetPString(REALstring s) {
-  return guarded("StringGetPString", static_cast<unsigned char *>(nullptr), [&]() -> unsigned char * {
-    if (s && !liveString(s, "StringGetPString")) return nullptr;
-    const StringRec *rec = s ? liveString(s, "StringGetPString") : nullptr;
-    return static_cast<unsigned char *>(
-        const_cast<void *>(keepBuffer(pascalString(rec ? stringBytes(*rec) : std::string_view()))));
-  });
+  if (s && !liveString(s, currentEntry())) return nullptr;
+  const StringRec *rec = s ? liveString(s, currentEntry()) : nullptr;
+  return static_cast<unsigned char *>(
+      const_cast<void *>(keepBuffer(pascalString(rec ? stringBytes(*rec) : std::string_view()))));
 }
+}  // namespace plain
 
 int64_t LenBGlobal(REALstring s) {
   return guarded("LenB", int64_t(0), [&]() -> int64_t {

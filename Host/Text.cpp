@@ -32,57 +32,60 @@ const char *iconvNameOf(const char *encodingName) {
 
 }  // namespace
 
+namespace plain {
 REALtextData *PluginGetTextData(REALtext t, const char *encodingName, RBBoolean allowLossyConversion) {
-  return guarded("PluginGetTextData", static_cast<REALtextData *>(nullptr), [&]() -> REALtextData * {
-    if (!t) return nullptr;
-    if (!encodingName) {
-      violation("PluginGetTextData was given no encoding name.");
-      return nullptr;
-    }
-    ObjectRec *rec = liveObject(t, "PluginGetTextData");
-    if (!rec) return nullptr;
-    if (!isA(*rec, "Text")) {
-      violation("PluginGetTextData was given an object of class " + rec->cls->name + ", not a Text.");
-      return nullptr;
-    }
-    const char *iconvName = iconvNameOf(encodingName);
-    if (!iconvName) return nullptr;
-    auto converted = convertNamed(rec->text, "UTF-8", iconvName);
-    if (!converted && allowLossyConversion) converted = convertNamed(rec->text, "UTF-8", (std::string(iconvName) + "//TRANSLIT").c_str());
-    if (!converted) return nullptr;
-    auto data = std::make_unique<DataRec>();
-    // The bytes are not terminated: one unread guard byte follows them, so
-    // that data is never null and a reader looking for a zero is caught.
-    data->buffer.assign(converted->size() + 1, '\xDD');
-    if (!converted->empty()) std::memcpy(data->buffer.data(), converted->data(), converted->size());
-    data->encodingName = encodingName;
-    data->textRecord = std::make_unique<REALtextData>(
-        REALtextData{data->buffer.data(), converted->size(), data->encodingName.c_str()});
-    REALtextData *record = data->textRecord.get();
-    state().textData[record] = std::move(data);
-    return record;
-  });
+  if (!t) return nullptr;
+  if (!encodingName) {
+    violation(std::string(currentEntry()) + " was given no encoding name.");
+    return nullptr;
+  }
+  ObjectRec *rec = liveObject(t, currentEntry());
+  if (!rec) return nullptr;
+  if (!isA(*rec, "Text")) {
+    violation(std::string(currentEntry()) + " was given an object of class " + rec->cls->name + ", not a Text.");
+    return nullptr;
+  }
+  const char *iconvName = iconvNameOf(encodingName);
+  if (!iconvName) return nullptr;
+  auto converted = convertNamed(textIn(*rec), "UTF-8", iconvName);
+  if (!converted && allowLossyConversion) converted = convertNamed(textIn(*rec), "UTF-8", (std::string(iconvName) + "//TRANSLIT").c_str());
+  if (!converted) return nullptr;
+  auto data = std::make_unique<DataRec>();
+  // The bytes are not terminated: one unread guard byte follows them, so
+  // that data is never null and a reader looking for a zero is caught.
+  data->buffer.assign(converted->size() + 1, '\xDD');
+  if (!converted->empty()) std::memcpy(data->buffer.data(), converted->data(), converted->size());
+  data->encodingName = encodingName;
+  data->textRecord = std::make_unique<REALtextData>(
+      REALtextData{data->buffer.data(), converted->size(), data->encodingName.c_str()});
+  REALtextData *record = data->textRecord.get();
+  state().textData[record] = std::move(data);
+  return record;
 }
 
 void PluginDisposeTextData(REALtextData *data) {
-  guardedVoid("PluginDisposeTextData", [&] {
-    if (!data) {
-      violation("PluginDisposeTextData was given no record.");
-      return;
-    }
-    auto it = state().textData.find(data);
-    if (it == state().textData.end()) {
-      violation("PluginDisposeTextData was given " + pointerText(data) + ", a record the host never gave.");
-      return;
-    }
-    if (!it->second->alive) {
-      violation("PluginDisposeTextData was given " + pointerText(data) + ", a record already given back.");
-      return;
-    }
-    it->second->alive = false;
-    if (!it->second->buffer.empty()) std::memset(it->second->buffer.data(), 0xDD, it->second->buffer.size());
-    poison(it->second->buffer.data(), it->second->buffer.size());
-  });
+  if (!data) {
+    violation(std::string(currentEntry()) + " was given no record.");
+    return;
+  }
+  auto it = state().textData.find(data);
+  if (it == state().textData.end()) {
+    violation(std::string(currentEntry()) + " was given " + pointerText(data) + ", a record the host never gave.");
+    return;
+  }
+  if (!it->second->alive) {
+    violation(std::string(currentEntry()) + " was given " + pointerText(data) + ", a record already given back.");
+    return;
+  }
+  it->second->alive = false;
+  if (!it->second->buffer.empty()) std::memset(it->second->buffer.data(), 0xDD, it->second->buffer.size());
+  poison(it->second->buffer.data(), it->second->buffer.size());
+}
+}  // namespace plain
+
+std::string &textIn(ObjectRec &rec) {
+  if (!rec.payload) rec.payload = std::make_unique<TextPayload>();
+  return dynamic_cast<TextPayload &>(*rec.payload).text;
 }
 
 namespace {
@@ -90,7 +93,7 @@ namespace {
 REALtext newText(std::string utf8) {
   REALobject o = allocateObject(findClass("Text"), 0);
   if (!o) return nullptr;
-  objectRec(o)->text = std::move(utf8);
+  textIn(*objectRec(o)) = std::move(utf8);
   return reinterpret_cast<REALtext>(o);
 }
 
@@ -104,7 +107,7 @@ const std::string *textOf(REALtext t, const char *entry) {
     violation(std::string(entry) + " was given an object of class " + rec->cls->name + ", not a Text.");
     return nullptr;
   }
-  return &rec->text;
+  return &textIn(*rec);
 }
 
 char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -122,50 +125,42 @@ int compareUtf8(std::string_view a, std::string_view b, bool caseSensitive) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+namespace plain {
 REALtext PluginBuildText(const void *data, size_t size, const char *encodingName) {
-  return guarded("PluginBuildText", REALtext(nullptr), [&]() -> REALtext {
-    if (!encodingName || (!data && size > 0)) {
-      violation(std::string("PluginBuildText was given ") + (encodingName ? "no data." : "no encoding name."));
-      return nullptr;
-    }
-    const char *iconvName = iconvNameOf(encodingName);
-    if (!iconvName) return nullptr;
-    auto utf8 = convertNamed(std::string_view(static_cast<const char *>(data), size), iconvName, "UTF-8");
-    return utf8 ? newText(std::move(*utf8)) : nullptr;
-  });
+  if (!encodingName || (!data && size > 0)) {
+    violation(std::string(std::string(currentEntry()) + " was given ") + (encodingName ? "no data." : "no encoding name."));
+    return nullptr;
+  }
+  const char *iconvName = iconvNameOf(encodingName);
+  if (!iconvName) return nullptr;
+  auto utf8 = convertNamed(std::string_view(static_cast<const char *>(data), size), iconvName, "UTF-8");
+  return utf8 ? newText(std::move(*utf8)) : nullptr;
 }
 
 void PluginLockText(REALtext t) {
-  guardedVoid("PluginLockText", [&] {
-    if (textOf(t, "PluginLockText") && t) retainObject(t, "PluginLockText");
-  });
+  if (textOf(t, currentEntry()) && t) retainObject(t, currentEntry());
 }
 
 void PluginUnlockText(REALtext t) {
-  guardedVoid("PluginUnlockText", [&] {
-    if (textOf(t, "PluginUnlockText") && t) releaseObject(t, "PluginUnlockText");
-  });
+  if (textOf(t, currentEntry()) && t) releaseObject(t, currentEntry());
 }
 
 REALtext PluginConcatenateText(REALtext a, REALtext b) {
-  return guarded("PluginConcatenateText", REALtext(nullptr), [&]() -> REALtext {
-    const std::string *x = textOf(a, "PluginConcatenateText");
-    const std::string *y = textOf(b, "PluginConcatenateText");
-    return x && y ? newText(*x + *y) : nullptr;
-  });
+  const std::string *x = textOf(a, currentEntry());
+  const std::string *y = textOf(b, currentEntry());
+  return x && y ? newText(*x + *y) : nullptr;
 }
 
 RBInteger PluginCompareText(REALtext a, REALtext b, RBInteger options) {
-  return guarded("PluginCompareText", RBInteger(0), [&]() -> RBInteger {
-    const std::string *x = textOf(a, "PluginCompareText");
-    const std::string *y = textOf(b, "PluginCompareText");
-    return x && y ? compareUtf8(*x, *y, (options & 1) != 0) : 0;
-  });
+  const std::string *x = textOf(a, currentEntry());
+  const std::string *y = textOf(b, currentEntry());
+  return x && y ? compareUtf8(*x, *y, (options & 1) != 0) : 0;
 }
 
 uint32_t REALGetSystemTextEncoding() {
-  return guarded("REALGetSystemTextEncoding", uint32_t(kREALTextEncodingUTF8), [] { return uint32_t(kREALTextEncodingUTF8); });
+  return uint32_t(kREALTextEncodingUTF8);
 }
+}  // namespace plain
 
 void Host::releaseText(REALtext t) { standin::REALUnlockObject(reinterpret_cast<REALobject>(const_cast<RuntimeText *>(t))); }
 

@@ -163,7 +163,7 @@ std::string shortest(double d) {
 std::string textOfVariant(const VariantPayload &v) {
   switch (v.type) {
     case Type::String: return stringUtf8(v.s);
-    case Type::Text: return v.o ? objectRec(v.o)->text : "";
+    case Type::Text: return v.o ? textIn(*objectRec(v.o)) : "";
     case Type::Int32:
     case Type::Int64: return v.isUnsigned ? std::to_string(v.u) : std::to_string(v.i);
     case Type::Boolean: return v.i ? "True" : "False";
@@ -359,131 +359,121 @@ const NativeProperty *variantProperty(const char *name) {
 
 // --- The entries ---
 
+namespace plain {
 REALobject BooleanToVariant(RBBoolean value) {
-  return guarded("BooleanToVariant", REALobject(nullptr), [&] { return variantOrNil(integerValue(value != 0, Type::Boolean)); });
+  return variantOrNil(integerValue(value != 0, Type::Boolean));
 }
 
 REALobject ColorToVariant(RBColor value) {
-  return guarded("ColorToVariant", REALobject(nullptr), [&] { return variantOrNil(integerValue(value, Type::Color)); });
+  return variantOrNil(integerValue(value, Type::Color));
 }
 
 REALobject CurrencyToVariant(REALcurrency value) {
-  return guarded("CurrencyToVariant", REALobject(nullptr), [&] { return variantOrNil(integerValue(value, Type::Currency)); });
+  return variantOrNil(integerValue(value, Type::Currency));
 }
 
 REALobject DoubleToVariant(double value) {
-  return guarded("DoubleToVariant", REALobject(nullptr), [&] { return variantOrNil(realValue(value, Type::Double)); });
+  return variantOrNil(realValue(value, Type::Double));
 }
 
 REALobject SingleToVariant(float value) {
-  return guarded("SingleToVariant", REALobject(nullptr), [&] { return variantOrNil(realValue(value, Type::Single)); });
+  return variantOrNil(realValue(value, Type::Single));
 }
 
 REALobject Int32ToVariant(int32_t value) {
-  return guarded("Int32ToVariant", REALobject(nullptr), [&] { return variantOrNil(integerValue(value, Type::Int32)); });
+  return variantOrNil(integerValue(value, Type::Int32));
 }
 
 REALobject Int64ToVariant(RBInt64 value) {
-  return guarded("Int64ToVariant", REALobject(nullptr), [&] { return variantOrNil(integerValue(value, Type::Int64)); });
+  return variantOrNil(integerValue(value, Type::Int64));
 }
 
 REALobject IntegerToVariant(RBInteger value) {
-  return guarded("IntegerToVariant", REALobject(nullptr), [&] { return variantOrNil(integerValue(value, Type::Int64)); });
+  return variantOrNil(integerValue(value, Type::Int64));
 }
 
 REALobject UInt32ToVariant(uint32_t value) {
-  return guarded("UInt32ToVariant", REALobject(nullptr), [&] { return variantOrNil(unsignedValue(value, Type::Int32)); });
+  return variantOrNil(unsignedValue(value, Type::Int32));
 }
 
 REALobject UInt64ToVariant(RBUInt64 value) {
-  return guarded("UInt64ToVariant", REALobject(nullptr), [&] { return variantOrNil(unsignedValue(value, Type::Int64)); });
+  return variantOrNil(unsignedValue(value, Type::Int64));
 }
+}  // namespace plain
 
 // A four-character code reads as its four characters.
+namespace plain {
 REALobject OSTypeToVariant(uint32_t value) {
-  return guarded("OSTypeToVariant", REALobject(nullptr), [&] {
-    const char code[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-    return variantOrNil(stringValue(std::string(code, 4)));
-  });
+  const char code[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+  return variantOrNil(stringValue(std::string(code, 4)));
 }
 
 REALobject StringToVariant(REALstring value) {
-  return guarded("StringToVariant", REALobject(nullptr), [&]() -> REALobject {
-    if (value && !liveString(value, "StringToVariant")) return nullptr;
-    VariantPayload v;
-    v.type = Type::String;
-    v.s = value;
-    retainString(value, "StringToVariant");
-    return variantOrNil(std::move(v));
-  });
+  if (value && !liveString(value, currentEntry())) return nullptr;
+  VariantPayload v;
+  v.type = Type::String;
+  v.s = value;
+  retainString(value, currentEntry());
+  return variantOrNil(std::move(v));
 }
 
 REALobject CStringToVariant(const char *value) {
-  return guarded("CStringToVariant", REALobject(nullptr), [&] { return variantOrNil(stringValue(value ? value : "")); });
+  return variantOrNil(stringValue(value ? value : ""));
 }
 
 REALobject PStringToVariant(const unsigned char *value) {
-  return guarded("PStringToVariant", REALobject(nullptr), [&] {
-    return variantOrNil(stringValue(value ? std::string(reinterpret_cast<const char *>(value + 1), value[0]) : ""));
-  });
+  return variantOrNil(stringValue(value ? std::string(reinterpret_cast<const char *>(value + 1), value[0]) : ""));
 }
 
 REALobject WStringToVariant(const wchar_t *value) {
-  return guarded("WStringToVariant", REALobject(nullptr), [&] {
-    std::string utf8;
-    if (value) {
-      constexpr const char *wide = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? "UTF-32BE" : "UTF-32LE";
-      utf8 = convertNamed(std::string_view(reinterpret_cast<const char *>(value), std::wcslen(value) * sizeof(wchar_t)),
-                          wide, "UTF-8")
-                 .value_or("");
-    }
-    return variantOrNil(stringValue(utf8));
-  });
+  std::string utf8;
+  if (value) {
+    constexpr const char *wide = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? "UTF-32BE" : "UTF-32LE";
+    utf8 = convertNamed(std::string_view(reinterpret_cast<const char *>(value), std::wcslen(value) * sizeof(wchar_t)),
+                        wide, "UTF-8")
+               .value_or("");
+  }
+  return variantOrNil(stringValue(utf8));
 }
 
 REALobject PluginNewVariantText(REALtext value) {
-  return guarded("PluginNewVariantText", REALobject(nullptr), [&]() -> REALobject {
-    if (value && !liveObjectOfClass(value, "Text", "Text", "PluginNewVariantText")) return nullptr;
-    VariantPayload v;
-    v.type = Type::Text;
-    v.o = reinterpret_cast<REALobject>(const_cast<RuntimeText *>(value));
-    retainObject(v.o, "PluginNewVariantText");
-    return variantOrNil(std::move(v));
-  });
+  if (value && !liveObjectOfClass(value, "Text", "Text", currentEntry())) return nullptr;
+  VariantPayload v;
+  v.type = Type::Text;
+  v.o = reinterpret_cast<REALobject>(const_cast<RuntimeText *>(value));
+  retainObject(v.o, currentEntry());
+  return variantOrNil(std::move(v));
 }
 
 REALobject PtrToVariant(void *value) {
-  return guarded("PtrToVariant", REALobject(nullptr), [&] {
-    VariantPayload v;
-    v.type = Type::Ptr;
-    v.p = value;
-    return variantOrNil(std::move(v));
-  });
+  VariantPayload v;
+  v.type = Type::Ptr;
+  v.p = value;
+  return variantOrNil(std::move(v));
 }
 
 REALobject PluginStructureToVariant(const void *data, size_t length) {
-  return guarded("PluginStructureToVariant", REALobject(nullptr), [&]() -> REALobject {
-    if (!data && length) {
-      violation("PluginStructureToVariant was given no data for " + std::to_string(length) + " bytes.");
-      return nullptr;
-    }
-    VariantPayload v;
-    v.type = Type::Structure;
-    v.structure.assign(static_cast<const char *>(data), static_cast<const char *>(data) + length);
-    return variantOrNil(std::move(v));
-  });
+  if (!data && length) {
+    violation(std::string(currentEntry()) + " was given no data for " + std::to_string(length) + " bytes.");
+    return nullptr;
+  }
+  VariantPayload v;
+  v.type = Type::Structure;
+  v.structure.assign(static_cast<const char *>(data), static_cast<const char *>(data) + length);
+  return variantOrNil(std::move(v));
 }
+}  // namespace plain
 
 // The structure's bytes, when the variant holds one of exactly that size.
+namespace plain {
 RBBoolean PluginStructureFromVariant(REALobject variant, void *buffer, size_t length) {
-  return guarded("PluginStructureFromVariant", RBBoolean(0), [&]() -> RBBoolean {
-    ObjectRec *rec = liveObjectOfClass(variant, "Variant", "Variant", "PluginStructureFromVariant");
-    if (!rec || !buffer) return 0;
-    VariantPayload *v = variantOf(*rec);
-    if (!v || v->type != Type::Structure || v->structure.size() != length) return 0;
-    if (length) std::memcpy(buffer, v->structure.data(), length);
-    return 1;
-  });
+  ObjectRec *rec = liveObjectOfClass(variant, "Variant", "Variant", currentEntry());
+  if (!rec || !buffer) return 0;
+  VariantPayload *v = variantOf(*rec);
+  if (!v || v->type != Type::Structure || v->structure.size() != length) return 0;
+  if (length) std::memcpy(buffer, v->structure.data(), length);
+  return 1;
 }
+}  // namespace plain
 
 }  // namespace standin
