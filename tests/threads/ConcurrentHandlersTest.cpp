@@ -95,6 +95,9 @@ TEST_F(ConcurrentHandlersTest, ManyThreadsFromAColdStartAnswerAsOneThreadDoes) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([&, t] {
+        // Start only once Debugging is switching: on a loaded machine the
+        // calls could otherwise all be done before the switcher first runs.
+        while (toggles.load() < 2) std::this_thread::yield();
         for (int pass = 0; pass < kPasses; ++pass) {
           for (size_t k = 0; k < methods.size(); ++k) {
             const size_t i = (k + static_cast<size_t>(t) * 5) % methods.size();  // each thread its own order
