@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "rbUnicodeKernels.h"
+#include "rbUnicodeSequence.h"
 #include "rbUnicodeShuffleTables.h"
 
 // The block steps are large; one call each per block would spill the
@@ -350,31 +351,46 @@ ZKV_BLOCK_STEP uint32_t ThreeByteRun(const unsigned char *s, Unit *&o) {
   return taken;
 }
 
-template <class Isa>
-inline void WidenBlock(const unsigned char *s, uint16_t *out) {
+// Sixteen bytes at a time with the byte interleave every target has; a
+// kernel with wider zero-extending loads defines its own (Isa::Widen).
+inline void WidenSixteen(const unsigned char *s, uint16_t *out) {
   const Bytes16 zero = {};
-#pragma GCC unroll 4
-  for (uint32_t chunk = 0; chunk < Isa::W / 16; ++chunk) {
-    Bytes16 b;
-    memcpy(&b, s + 16 * chunk, 16);
-    const Units8 u[2] = {LowUnits(b, zero), HighUnits(b, zero)};
-    memcpy(out + 16 * chunk, u, sizeof u);
-  }
+  Bytes16 b;
+  memcpy(&b, s, 16);
+  const Units8 low = LowUnits(b, zero), high = HighUnits(b, zero);
+  memcpy(out, &low, 16);
+  memcpy(out + 8, &high, 16);
 }
 
-template <class Isa>
-inline void WidenBlock(const unsigned char *s, wchar_t *out) {
+inline void WidenSixteen(const unsigned char *s, wchar_t *out) {
   const Bytes16 zero = {};
   const Units8 zero16 = {};
-#pragma GCC unroll 4
-  for (uint32_t chunk = 0; chunk < Isa::W / 16; ++chunk) {
-    Bytes16 b;
-    memcpy(&b, s + 16 * chunk, 16);
-    const Units8 low = LowUnits(b, zero), high = HighUnits(b, zero);
-    const Lanes4 l[4] = {LowLanes(low, zero16), HighLanes(low, zero16), LowLanes(high, zero16),
-                         HighLanes(high, zero16)};
-    memcpy(out + 16 * chunk, l, sizeof l);
-  }
+  Bytes16 b;
+  memcpy(&b, s, 16);
+  const Units8 low = LowUnits(b, zero), high = HighUnits(b, zero);
+  const Lanes4 l0 = LowLanes(low, zero16), l1 = HighLanes(low, zero16);
+  const Lanes4 l2 = LowLanes(high, zero16), l3 = HighLanes(high, zero16);
+  memcpy(out, &l0, 16);
+  memcpy(out + 4, &l1, 16);
+  memcpy(out + 8, &l2, 16);
+  memcpy(out + 12, &l3, 16);
+}
+
+// A character of two or three bytes decoded from a 32-bit load of it,
+// the two lengths chosen by selects rather than a branch (prose mixes
+// them); false for anything else, the marks to drop included.
+template <typename Unit>
+ZKV_BLOCK_STEP bool ShortCharacter(uint32_t word, Unit *unit, uint32_t *length) {
+  const bool two = rbunicode::sequence::IsTwoByteWord(word);
+  const uint32_t c2 = ((word & 0x1F) << 6) | ((word >> 8) & 0x3F);
+  const uint32_t c3 = ((word & 0x0F) << 12) | ((word >> 2) & 0xFC0) | ((word >> 16) & 0x3F);
+  // Three bytes: the fixed bits, no overlong form or surrogate, and below
+  // the byte order mark (it and U+FFFE are dropped, by the blocks).
+  const bool three = (word & 0xC0C0F0) == 0x8080E0 && c3 >= 0x800 && c3 - 0xD800 >= 0x800 &&
+                     c3 < rbunicode::kByteOrderMark;
+  *unit = static_cast<Unit>(two ? c2 : c3);
+  *length = two ? 2 : 3;
+  return two || three;
 }
 
 // The whole decoder: ASCII blocks widened, other blocks shuffled, the last
@@ -390,17 +406,42 @@ rbunicode::DecodeResult DecodeShuffled(const unsigned char *s, uint32_t n, Unit 
   uint32_t i = 0;
   while (n - i >= W + 3) {
     Windows<Isa> w;
+    __builtin_prefetch(s + i + 1024);
     w.v = Isa::Load(s + i);
     if (!Isa::AnyHigh(w.v)) {
-      WidenBlock<Isa>(s + i, o);
+      Isa::Widen(s + i, o);
       i += W;
       o += W;
-      // After a block of ASCII, two blocks a test while they last.
-      while (n - i >= 2 * W + 3 && !Isa::AnyHigh(Isa::Load(s + i) | Isa::Load(s + i + W))) {
-        WidenBlock<Isa>(s + i, o);
-        WidenBlock<Isa>(s + i + W, o + W);
-        i += 2 * W;
-        o += 2 * W;
+      // After a block of ASCII, two blocks a test while they last. In
+      // UTF-16 a character of two or three bytes among them (prose in
+      // Latin script) is decoded alone, the ASCII around it widened; more
+      // characters close by go to the blocks below. (In UTF-32 the widened
+      // blocks a character would waste are four times the stores, which
+      // cost more than the blocks below once the output is out of cache.)
+      while (n - i >= 2 * W + 3) {
+        const typename Isa::V a = Isa::Load(s + i), b = Isa::Load(s + i + W);
+        // Long ASCII outruns the processor's own prefetching of the input.
+        __builtin_prefetch(s + i + 1024);
+        const bool ascii = !Isa::AnyHigh(a | b);
+        if (sizeof(Unit) == 4 && !ascii) break;
+        Isa::Widen(s + i, o);
+        Isa::Widen(s + i + W, o + W);
+        if (ascii) {
+          i += 2 * W;
+          o += 2 * W;
+          continue;
+        }
+        const uint64_t high = Isa::Mask(a) | Isa::Mask(b) << W;
+        const uint32_t p = static_cast<uint32_t>(__builtin_ctzll(high));
+        uint32_t word, length;
+        memcpy(&word, s + i + p, sizeof word);
+        i += p;
+        o += p;
+        if (!ShortCharacter(word, o, &length)) break;
+        i += length;
+        ++o;
+        // Dense characters, or two in a row: the blocks take them.
+        if (__builtin_popcountll(high) > 6 || s[i] >= 0x80) break;
       }
       continue;
     }

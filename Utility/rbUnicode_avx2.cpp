@@ -33,6 +33,19 @@ struct Avx2 {
     return chunk ? __builtin_shufflevector(v, v, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31)
                  : __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   }
+  // A block of ASCII widened by zero-extending loads, a whole vector a store.
+  static void Widen(const unsigned char *s, uint16_t *out) {
+    for (int k = 0; k < 2; ++k) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 16 * k));
+      _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 16 * k), _mm256_cvtepu8_epi16(b));
+    }
+  }
+  static void Widen(const unsigned char *s, wchar_t *out) {
+    for (int k = 0; k < 4; ++k) {
+      const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(s + 8 * k));
+      _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + 8 * k), _mm256_cvtepu8_epi32(b));
+    }
+  }
   static Bytes16 Shuffle16(Bytes16 v, Bytes16 control) {
     return reinterpret_cast<Bytes16>(_mm_shuffle_epi8(reinterpret_cast<__m128i>(v), reinterpret_cast<__m128i>(control)));
   }

@@ -13,6 +13,10 @@ ZKV_TARGET_BEGIN("ssse3")
 namespace {
 
 struct Ssse3 : SixteenByteBlocks {
+  template <typename Unit>
+  static void Widen(const unsigned char *s, Unit *out) {
+    WidenSixteen(s, out);
+  }
   static uint64_t Mask(V m) { return static_cast<uint32_t>(_mm_movemask_epi8(reinterpret_cast<__m128i>(m))); }
   static bool AnyHigh(V v) { return _mm_movemask_epi8(reinterpret_cast<__m128i>(v)) != 0; }
   static Bytes16 Shuffle16(Bytes16 v, Bytes16 control) {

@@ -235,6 +235,22 @@ TEST_P(DecoderKernelTest, AgreesOnCharactersAmongAscii) {
   }
 }
 
+// The same characters after long ASCII and near the end of the text, where
+// the steps over ASCII give way to the last bytes.
+TEST_P(DecoderKernelTest, AgreesOnCharactersNearTheEnd) {
+  const char *const characters[] = {"\xC3\xA9", "\xE2\x80\x99", "\xF0\x9F\x98\x80", "\xEF\xBB\xBF",
+                                    "\xEF\xBF\xBE", "\xE2\x80", "\xC3", "\xE2\x80\x99\xC3\xA9"};
+  for (const char *c : characters) {
+    for (size_t before : {32u, 63u, 64u, 100u}) {
+      for (size_t after = 0; after <= 72; ++after) {
+        const std::string text = std::string(before, 'a') + c + std::string(after, 'b');
+        SCOPED_TRACE(testing::Message() << before << " " << after << " " << testing::PrintToString(std::string(c)));
+        Expect(text);
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKernel, DecoderKernelTest, testing::ValuesIn(FastKernels()),
                          [](const testing::TestParamInfo<std::string> &info) { return info.param; });
 
