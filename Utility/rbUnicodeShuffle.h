@@ -435,11 +435,24 @@ rbunicode::DecodeResult DecodeShuffled(const unsigned char *s, uint32_t n, Unit 
         const uint32_t p = static_cast<uint32_t>(__builtin_ctzll(high));
         uint32_t word, length;
         memcpy(&word, s + i + p, sizeof word);
-        i += p;
-        o += p;
-        if (!ShortCharacter(word, o, &length)) break;
-        i += length;
-        ++o;
+        if (!ShortCharacter(word, o + p, &length)) {
+          i += p;
+          o += p;
+          break;
+        }
+        const uint32_t start = i, after = p + length;
+        if (after < 2 * W && (high >> after) == 0 && n - start >= 4 * W + 3) {
+          // The rest of the window is ASCII: widened behind the character,
+          // and the next window starts where this one ends, so that its
+          // loads need not wait for where the character was.
+          Isa::Widen(s + start + after, o + p + 1);
+          Isa::Widen(s + start + after + W, o + p + 1 + W);
+          i = start + 2 * W;
+          o += 2 * W + 1 - length;
+          continue;
+        }
+        i += after;
+        o += p + 1;
         // Dense characters, or two in a row: the blocks take them.
         if (__builtin_popcountll(high) > 6 || s[i] >= 0x80) break;
       }

@@ -1,5 +1,7 @@
 // Every view of rbText for each source encoding and kind of content,
 // against the stand-in host's real conversions.
+#include <malloc.h>
+
 #include <cstring>
 #include <optional>
 
@@ -316,6 +318,38 @@ TEST_F(TextTest, AsciiUtf8TextAsksTheHostForItsBytesThreeTimes) {
   EXPECT_EQ(text_test::View16(t), u"plain words");
   EXPECT_EQ(text_test::View32(t), U"plain words");
   EXPECT_EQ(gContentReads, 1) << "the construction's read serves every view";
+}
+
+// A view's block has room for a unit per byte of the text it came from
+// (UTF-8 or UTF-16); its readers find zero after its own units, as in a
+// cleared block, though the decoders write ahead of what they count and
+// the blocks now come uncleared. Allocations here are filled with garbage.
+TEST_F(TextTest, WideViewsAreZeroAfterTheirUnits) {
+  struct Perturbed {
+    Perturbed() { mallopt(M_PERTURB, 0xA5); }
+    ~Perturbed() { mallopt(M_PERTURB, 0); }
+  } perturbed;
+  const std::u32string texts[] = {U"plain ASCII that is long enough to take the wide steps, and more of it",
+                                  U"\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57",
+                                  U"\u0441\u043B\u043E\u0432\u043E \u0438 \u0435\u0449\u0451 "
+                                  U"\u0441\u043B\u043E\u0432\u043E, \u0438 \u0434\u0440\u0443\u0433\u043E\u0435",
+                                  U"a \U0001F600 b \U0001F601\U0001F602 c \u2019d\u00E9 e"};
+  for (const std::u32string &text : texts) {
+    const std::string utf8 = Utf8(text);
+    SCOPED_TRACE(utf8);
+    for (uint32_t encoding : {kREALTextEncodingUTF8, kREALTextEncodingUTF16}) {
+      HostStringRef s(encoding == kREALTextEncodingUTF8 ? Make(host, utf8, encoding)
+                                                        : Make(host, Bytes(Utf16(text)), encoding));
+      const size_t room = encoding == kREALTextEncodingUTF8 ? utf8.size() : Utf16(text).size();
+      rbText t(s.get());
+      const uint16_t *units16 = t.GetUTF16();
+      for (size_t k = static_cast<size_t>(t.LengthUTF16()); k <= room; ++k)
+        ASSERT_EQ(units16[k], 0) << "UTF-16 unit " << k << " of " << room << ", encoding " << encoding;
+      const rbUTF32Unit *units32 = t.GetUTF32();
+      for (size_t k = static_cast<size_t>(t.LengthUTF32()); k <= room; ++k)
+        ASSERT_EQ(static_cast<uint32_t>(units32[k]), 0u) << "UTF-32 unit " << k << " of " << room << ", encoding " << encoding;
+    }
+  }
 }
 
 TEST_F(TextTest, Utf32FallsBackToUtf16WhenTheHostCannot) {
