@@ -1,32 +1,14 @@
-// The record table checked against the records as compiled: every field at
-// its offset with its size, the size of each record by version as the host
-// contract gives it, and the versions the SDK header names.
+// The record table checked against the records as compiled (every row at
+// its offset with its size: REALrecordLayouts.h), the size of each record by
+// version as the host contract gives it, and the versions the SDK header
+// names.
 #include "RecordReader.h"
 
 #include "REALhostVersions.h"
+#include "REALrecordLayouts.h"
 
 namespace standin {
 namespace {
-
-#define ZKV_PIN_FIELD(Record, field, offset, size)                        \
-  static_assert(offsetof(Record, field) == (offset), #Record "." #field); \
-  static_assert(sizeof(Record::field) == (size), #Record "." #field " size");
-#define ZKV_PIN_CLASS(field, offset, size, since) ZKV_PIN_FIELD(REALclassDefinition, field, offset, size)
-#define ZKV_PIN_CONTROL(field, offset, size, since) ZKV_PIN_FIELD(REALcontrol, field, offset, size)
-#define ZKV_PIN_MOBILE(field, offset, size, since) ZKV_PIN_FIELD(REALmobileControl, field, offset, size)
-#define ZKV_PIN_MODULE(field, offset, size, since) ZKV_PIN_FIELD(REALmoduleDefinition, field, offset, size)
-#define ZKV_PIN_INTERFACE(field, offset, size, since) ZKV_PIN_FIELD(REALinterfaceDefinition, field, offset, size)
-#define ZKV_PIN_ENGINE(field, offset, size, since) ZKV_PIN_FIELD(REALdbEngineDefinition, field, offset, size)
-#define ZKV_PIN_CURSOR(field, offset, size, since) ZKV_PIN_FIELD(REALdbCursorDefinition, field, offset, size)
-#define ZKV_PIN_UPDATE(field, offset, size, since) ZKV_PIN_FIELD(REALcursorUpdate, field, offset, size)
-ZKV_CLASS_RECORD_FIELDS(ZKV_PIN_CLASS)
-ZKV_CONTROL_RECORD_FIELDS(ZKV_PIN_CONTROL, true)
-ZKV_CONTROL_RECORD_FIELDS(ZKV_PIN_MOBILE, false)
-ZKV_MODULE_RECORD_FIELDS(ZKV_PIN_MODULE)
-ZKV_INTERFACE_RECORD_FIELDS(ZKV_PIN_INTERFACE)
-ZKV_DBENGINE_RECORD_FIELDS(ZKV_PIN_ENGINE)
-ZKV_DBCURSOR_RECORD_FIELDS(ZKV_PIN_CURSOR)
-ZKV_CURSOR_UPDATE_RECORD_FIELDS(ZKV_PIN_UPDATE)
 
 // Every field of each record is in the table once: the table's rows add up
 // to the record as compiled with the newest layout.

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "REALplugin.h"
+#include "REALrecordFields.h"
 
 #define ZKV_AT(Record, field, offset) static_assert(offsetof(Record, field) == offset, #Record "." #field)
 #define ZKV_SIZE(Record, size, align)                         \
@@ -59,43 +60,43 @@ ZKV_SIZE(REALenum, 56, 8);
 ZKV_AT(REALenum, name, 0); ZKV_AT(REALenum, type, 8); ZKV_AT(REALenum, mFlags, 16); ZKV_AT(REALenum, fields, 24);
 ZKV_AT(REALenum, numFields, 32); ZKV_AT(REALenum, attributeCount, 40); ZKV_AT(REALenum, attributes, 48);
 
-ZKV_SIZE(REALinterfaceDefinition, 48, 8);
-ZKV_AT(REALinterfaceDefinition, version, 0); ZKV_AT(REALinterfaceDefinition, name, 8);
-ZKV_AT(REALinterfaceDefinition, methods, 16); ZKV_AT(REALinterfaceDefinition, methodCount, 24);
-ZKV_AT(REALinterfaceDefinition, attributes, 32); ZKV_AT(REALinterfaceDefinition, attributeCount, 40);
-
+// The versioned records, every row of their one list: offset and size.
+#define ZKV_FIELD(Record, field, offset, size) \
+  ZKV_AT(Record, field, offset);                \
+  static_assert(sizeof(Record::field) == (size), #Record "." #field " size");
+#define ZKV_CLASS_FIELD(field, offset, size, since) ZKV_FIELD(REALclassDefinition, field, offset, size)
+#define ZKV_CONTROL_FIELD(field, offset, size, since) ZKV_FIELD(REALcontrol, field, offset, size)
+#define ZKV_MOBILE_FIELD(field, offset, size, since) ZKV_FIELD(REALmobileControl, field, offset, size)
+#define ZKV_MODULE_FIELD(field, offset, size, since) ZKV_FIELD(REALmoduleDefinition, field, offset, size)
+#define ZKV_INTERFACE_FIELD(field, offset, size, since) ZKV_FIELD(REALinterfaceDefinition, field, offset, size)
+#define ZKV_ENGINE_FIELD(field, offset, size, since) ZKV_FIELD(REALdbEngineDefinition, field, offset, size)
+#define ZKV_CURSOR_FIELD(field, offset, size, since) ZKV_FIELD(REALdbCursorDefinition, field, offset, size)
+#define ZKV_UPDATE_FIELD(field, offset, size, since) ZKV_FIELD(REALcursorUpdate, field, offset, size)
 ZKV_SIZE(REALclassDefinition, 232, 8);
-ZKV_AT(REALclassDefinition, version, 0); ZKV_AT(REALclassDefinition, name, 8);
-ZKV_AT(REALclassDefinition, superName, 16); ZKV_AT(REALclassDefinition, dataSize, 24);
-ZKV_AT(REALclassDefinition, forSystemUse, 32); ZKV_AT(REALclassDefinition, constructor, 40);
-ZKV_AT(REALclassDefinition, destructor, 48); ZKV_AT(REALclassDefinition, properties, 56);
-ZKV_AT(REALclassDefinition, propertyCount, 64); ZKV_AT(REALclassDefinition, methods, 72);
-ZKV_AT(REALclassDefinition, methodCount, 80); ZKV_AT(REALclassDefinition, events, 88);
-ZKV_AT(REALclassDefinition, eventCount, 96); ZKV_AT(REALclassDefinition, eventInstances, 104);
-ZKV_AT(REALclassDefinition, eventInstanceCount, 112); ZKV_AT(REALclassDefinition, interfaces, 120);
-ZKV_AT(REALclassDefinition, attributes, 128); ZKV_AT(REALclassDefinition, attributeCount, 136);
-ZKV_AT(REALclassDefinition, constants, 144); ZKV_AT(REALclassDefinition, constantCount, 152);
-ZKV_AT(REALclassDefinition, mFlags, 160); ZKV_AT(REALclassDefinition, sharedProperties, 168);
-ZKV_AT(REALclassDefinition, sharedPropertyCount, 176); ZKV_AT(REALclassDefinition, sharedMethods, 184);
-ZKV_AT(REALclassDefinition, sharedMethodCount, 192); ZKV_AT(REALclassDefinition, delegates, 200);
-ZKV_AT(REALclassDefinition, delegateCount, 208); ZKV_AT(REALclassDefinition, enums, 216);
-ZKV_AT(REALclassDefinition, enumCount, 224);
-
+ZKV_CLASS_RECORD_FIELDS(ZKV_CLASS_FIELD)
+ZKV_SIZE(REALcontrol, 232, 8);
+ZKV_CONTROL_RECORD_FIELDS(ZKV_CONTROL_FIELD, true)
+ZKV_SIZE(REALmobileControl, 232, 8);
+ZKV_CONTROL_RECORD_FIELDS(ZKV_MOBILE_FIELD, false)
 ZKV_SIZE(REALmoduleDefinition, 216, 8);
-ZKV_AT(REALmoduleDefinition, version, 0); ZKV_AT(REALmoduleDefinition, name, 8);
-ZKV_AT(REALmoduleDefinition, methods, 16); ZKV_AT(REALmoduleDefinition, methodCount, 24);
-ZKV_AT(REALmoduleDefinition, constants, 32); ZKV_AT(REALmoduleDefinition, constantCount, 40);
-ZKV_AT(REALmoduleDefinition, properties, 48); ZKV_AT(REALmoduleDefinition, propertyCount, 56);
-ZKV_AT(REALmoduleDefinition, structures, 64); ZKV_AT(REALmoduleDefinition, structureCount, 72);
-ZKV_AT(REALmoduleDefinition, enums, 80); ZKV_AT(REALmoduleDefinition, enumCount, 88);
-ZKV_AT(REALmoduleDefinition, attributes, 96); ZKV_AT(REALmoduleDefinition, attributeCount, 104);
-ZKV_AT(REALmoduleDefinition, delegates, 112); ZKV_AT(REALmoduleDefinition, delegateCount, 120);
-ZKV_AT(REALmoduleDefinition, classes, 128); ZKV_AT(REALmoduleDefinition, classesCount, 136);
-ZKV_AT(REALmoduleDefinition, interfaces, 144); ZKV_AT(REALmoduleDefinition, interfaceCount, 152);
-ZKV_AT(REALmoduleDefinition, modules, 160); ZKV_AT(REALmoduleDefinition, moduleCount, 168);
-ZKV_AT(REALmoduleDefinition, controls, 176); ZKV_AT(REALmoduleDefinition, controlCount, 184);
-ZKV_AT(REALmoduleDefinition, flags, 192); ZKV_AT(REALmoduleDefinition, mobileControls, 200);
-ZKV_AT(REALmoduleDefinition, mobileControlCount, 208);
+ZKV_MODULE_RECORD_FIELDS(ZKV_MODULE_FIELD)
+ZKV_SIZE(REALinterfaceDefinition, 48, 8);
+ZKV_INTERFACE_RECORD_FIELDS(ZKV_INTERFACE_FIELD)
+ZKV_SIZE(REALdbEngineDefinition, 216, 8);
+ZKV_DBENGINE_RECORD_FIELDS(ZKV_ENGINE_FIELD)
+ZKV_SIZE(REALdbCursorDefinition, 168, 8);
+ZKV_DBCURSOR_RECORD_FIELDS(ZKV_CURSOR_FIELD)
+ZKV_SIZE(REALcursorUpdate, 32, 8);
+ZKV_CURSOR_UPDATE_RECORD_FIELDS(ZKV_UPDATE_FIELD)
+#undef ZKV_CLASS_FIELD
+#undef ZKV_CONTROL_FIELD
+#undef ZKV_MOBILE_FIELD
+#undef ZKV_MODULE_FIELD
+#undef ZKV_INTERFACE_FIELD
+#undef ZKV_ENGINE_FIELD
+#undef ZKV_CURSOR_FIELD
+#undef ZKV_UPDATE_FIELD
+#undef ZKV_FIELD
 
 ZKV_SIZE(REALcontrolBehaviour, 256, 8);
 ZKV_AT(REALcontrolBehaviour, constructorFunction, 0); ZKV_AT(REALcontrolBehaviour, destructorFunction, 8);
@@ -122,54 +123,6 @@ ZKV_AT(REALmobileControlBehaviour, pointerDownFunction, 32); ZKV_AT(REALmobileCo
 ZKV_AT(REALmobileControlBehaviour, reserved1, 56); ZKV_AT(REALmobileControlBehaviour, reserved10, 128);
 ZKV_AT(REALmobileControlBehaviour, pointerUpFunction, 40); ZKV_AT(REALmobileControlBehaviour, reserved5, 88);
 
-#define ZKV_CONTROL_LAYOUT(Record)                                                                                 \
-  ZKV_SIZE(Record, 232, 8);                                                                                        \
-  ZKV_AT(Record, version, 0); ZKV_AT(Record, name, 8); ZKV_AT(Record, dataSize, 16); ZKV_AT(Record, flags, 24);    \
-  ZKV_AT(Record, toolbarPICT, 28); ZKV_AT(Record, toolbarDownPICT, 32); ZKV_AT(Record, defaultWidth, 36);          \
-  ZKV_AT(Record, defaultHeight, 40); ZKV_AT(Record, properties, 48); ZKV_AT(Record, propertyCount, 56);            \
-  ZKV_AT(Record, methods, 64); ZKV_AT(Record, methodCount, 72); ZKV_AT(Record, events, 80);                        \
-  ZKV_AT(Record, eventCount, 88); ZKV_AT(Record, behaviour, 96); ZKV_AT(Record, forSystemUse, 104);                \
-  ZKV_AT(Record, eventInstances, 112); ZKV_AT(Record, eventInstanceCount, 120); ZKV_AT(Record, interfaces, 128);   \
-  ZKV_AT(Record, attributes, 136); ZKV_AT(Record, attributeCount, 144); ZKV_AT(Record, constants, 152);            \
-  ZKV_AT(Record, constantCount, 160); ZKV_AT(Record, sharedProperties, 168);                                       \
-  ZKV_AT(Record, sharedPropertyCount, 176); ZKV_AT(Record, sharedMethods, 184);                                    \
-  ZKV_AT(Record, sharedMethodCount, 192); ZKV_AT(Record, delegates, 200); ZKV_AT(Record, delegateCount, 208);      \
-  ZKV_AT(Record, enums, 216); ZKV_AT(Record, enumCount, 224)
-ZKV_CONTROL_LAYOUT(REALcontrol);
-ZKV_CONTROL_LAYOUT(REALmobileControl);
-#undef ZKV_CONTROL_LAYOUT
-
-ZKV_SIZE(REALdbEngineDefinition, 216, 8);
-ZKV_AT(REALdbEngineDefinition, version, 0); ZKV_AT(REALdbEngineDefinition, forSystemUse, 4);
-ZKV_AT(REALdbEngineDefinition, flags1, 5); ZKV_AT(REALdbEngineDefinition, flags2, 6);
-ZKV_AT(REALdbEngineDefinition, flags3, 7); ZKV_AT(REALdbEngineDefinition, closeDatabase, 8);
-ZKV_AT(REALdbEngineDefinition, getTableSchemaCursor, 16); ZKV_AT(REALdbEngineDefinition, SelectSQL, 64);
-ZKV_AT(REALdbEngineDefinition, getLastErrorCode, 96); ZKV_AT(REALdbEngineDefinition, getSupportedTypes, 136);
-ZKV_AT(REALdbEngineDefinition, alterColumnConstraint, 184); ZKV_AT(REALdbEngineDefinition, PrepareStatement, 192);
-ZKV_AT(REALdbEngineDefinition, ExecuteSQL, 200); ZKV_AT(REALdbEngineDefinition, unused4, 208);
-ZKV_AT(REALdbEngineDefinition, getFieldSchemaCursor, 24); ZKV_AT(REALdbEngineDefinition, directSQLSelect, 32);
-ZKV_AT(REALdbEngineDefinition, directSQLExecute, 40); ZKV_AT(REALdbEngineDefinition, createTable, 48);
-ZKV_AT(REALdbEngineDefinition, addTableRecord, 56); ZKV_AT(REALdbEngineDefinition, updateFields, 72);
-ZKV_AT(REALdbEngineDefinition, addTableColumn, 80); ZKV_AT(REALdbEngineDefinition, getDatabaseIndexes, 88);
-ZKV_AT(REALdbEngineDefinition, getLastErrorString, 104); ZKV_AT(REALdbEngineDefinition, commit, 112);
-ZKV_AT(REALdbEngineDefinition, rollback, 120); ZKV_AT(REALdbEngineDefinition, BeginTransaction, 128);
-ZKV_AT(REALdbEngineDefinition, dropTable, 144); ZKV_AT(REALdbEngineDefinition, dropColumn, 152);
-ZKV_AT(REALdbEngineDefinition, alterTableName, 160); ZKV_AT(REALdbEngineDefinition, alterColumnName, 168);
-ZKV_AT(REALdbEngineDefinition, alterColumnType, 176);
-
-ZKV_SIZE(REALdbCursorDefinition, 168, 8);
-ZKV_AT(REALdbCursorDefinition, version, 0); ZKV_AT(REALdbCursorDefinition, forSystemUse, 8);
-ZKV_AT(REALdbCursorDefinition, closeCursor, 16); ZKV_AT(REALdbCursorDefinition, cursorColumnCount, 24);
-ZKV_AT(REALdbCursorDefinition, cursorColumnValue, 48); ZKV_AT(REALdbCursorDefinition, cursorNextRow, 64);
-ZKV_AT(REALdbCursorDefinition, cursorUpdate, 96); ZKV_AT(REALdbCursorDefinition, cursorColumnType, 136);
-ZKV_AT(REALdbCursorDefinition, CursorIsBOF, 144); ZKV_AT(REALdbCursorDefinition, CursorIsEOF, 152);
-ZKV_AT(REALdbCursorDefinition, dummy10, 160);
-ZKV_AT(REALdbCursorDefinition, cursorColumnName, 32); ZKV_AT(REALdbCursorDefinition, cursorRowCount, 40);
-ZKV_AT(REALdbCursorDefinition, cursorReleaseValue, 56); ZKV_AT(REALdbCursorDefinition, cursorDelete, 72);
-ZKV_AT(REALdbCursorDefinition, cursorDeleteAll, 80); ZKV_AT(REALdbCursorDefinition, cursorFieldKey, 88);
-ZKV_AT(REALdbCursorDefinition, cursorEdit, 104); ZKV_AT(REALdbCursorDefinition, cursorPrevRow, 112);
-ZKV_AT(REALdbCursorDefinition, cursorFirstRow, 120); ZKV_AT(REALdbCursorDefinition, cursorLastRow, 128);
-
 ZKV_SIZE(REALnewColumn, 40, 8);
 ZKV_AT(REALnewColumn, nextColumn, 0); ZKV_AT(REALnewColumn, columnName, 8); ZKV_AT(REALnewColumn, columnType, 16);
 ZKV_AT(REALnewColumn, bAllowNULL, 24); ZKV_AT(REALnewColumn, columnTypeString, 32);
@@ -181,10 +134,6 @@ ZKV_AT(REALcolumnValue, columnValue, 16); ZKV_AT(REALcolumnValue, columnType, 24
 ZKV_SIZE(REALfieldUpdate, 48, 8);
 ZKV_AT(REALfieldUpdate, next, 0); ZKV_AT(REALfieldUpdate, tableField, 8); ZKV_AT(REALfieldUpdate, tableFieldLen, 16);
 ZKV_AT(REALfieldUpdate, recordKey, 24); ZKV_AT(REALfieldUpdate, recordKeyLen, 32); ZKV_AT(REALfieldUpdate, value, 40);
-
-ZKV_SIZE(REALcursorUpdate, 32, 8);
-ZKV_AT(REALcursorUpdate, next, 0); ZKV_AT(REALcursorUpdate, fieldIndex, 8); ZKV_AT(REALcursorUpdate, columnValue, 16);
-ZKV_AT(REALcursorUpdate, type, 24);
 
 ZKV_SIZE(REALcolumnConstraints, 40, 8);
 ZKV_AT(REALcolumnConstraints, left, 0); ZKV_AT(REALcolumnConstraints, right, 8);
