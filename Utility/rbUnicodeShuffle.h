@@ -376,23 +376,6 @@ inline void WidenSixteen(const unsigned char *s, wchar_t *out) {
   memcpy(out + 12, &l3, 16);
 }
 
-// A character of two or three bytes decoded from a 32-bit load of it,
-// the two lengths chosen by selects rather than a branch (prose mixes
-// them); false for anything else, the marks to drop included.
-template <typename Unit>
-ZKV_BLOCK_STEP bool ShortCharacter(uint32_t word, Unit *unit, uint32_t *length) {
-  const bool two = rbunicode::sequence::IsTwoByteWord(word);
-  const uint32_t c2 = ((word & 0x1F) << 6) | ((word >> 8) & 0x3F);
-  const uint32_t c3 = ((word & 0x0F) << 12) | ((word >> 2) & 0xFC0) | ((word >> 16) & 0x3F);
-  // Three bytes: the fixed bits, no overlong form or surrogate, and below
-  // the byte order mark (it and U+FFFE are dropped, by the blocks).
-  const bool three = (word & 0xC0C0F0) == 0x8080E0 && c3 >= 0x800 && c3 - 0xD800 >= 0x800 &&
-                     c3 < rbunicode::kByteOrderMark;
-  *unit = static_cast<Unit>(two ? c2 : c3);
-  *length = two ? 2 : 3;
-  return two || three;
-}
-
 // The whole decoder: ASCII blocks widened, other blocks shuffled, the last
 // bytes and any block with a bad sequence decoded by Rest (the plain
 // decoder), which stops where the plain decoder stops on the whole text.
@@ -413,9 +396,9 @@ rbunicode::DecodeResult DecodeShuffled(const unsigned char *s, uint32_t n, Unit 
       i += W;
       o += W;
       // After a block of ASCII, two blocks a test while they last. In
-      // UTF-16 a character of two or three bytes among them (prose in
-      // Latin script) is decoded alone, the ASCII around it widened; more
-      // characters close by go to the blocks below. (In UTF-32 the widened
+      // UTF-16 a character among them (prose in Latin script) is decoded
+      // alone, the ASCII around it widened; more characters close by go to
+      // the blocks below. (In UTF-32 the widened
       // blocks a character would waste are four times the stores, which
       // cost more than the blocks below once the output is out of cache.)
       while (n - i >= 2 * W + 3) {
@@ -433,9 +416,11 @@ rbunicode::DecodeResult DecodeShuffled(const unsigned char *s, uint32_t n, Unit 
         }
         const uint64_t high = Isa::Mask(a) | Isa::Mask(b) << W;
         const uint32_t p = static_cast<uint32_t>(__builtin_ctzll(high));
-        uint32_t word, length;
+        uint32_t word;
         memcpy(&word, s + i + p, sizeof word);
-        if (!ShortCharacter(word, o + p, &length)) {
+        Unit *units = o + p;
+        const uint32_t length = rbunicode::sequence::SequenceUnits(word, units);
+        if (!length) {
           i += p;
           o += p;
           break;
@@ -445,16 +430,16 @@ rbunicode::DecodeResult DecodeShuffled(const unsigned char *s, uint32_t n, Unit 
           // The rest of the window is ASCII: widened behind the character,
           // and the next window starts where this one ends, so that its
           // loads need not wait for where the character was.
-          Isa::Widen(s + start + after, o + p + 1);
-          Isa::Widen(s + start + after + W, o + p + 1 + W);
+          Isa::Widen(s + start + after, units);
+          Isa::Widen(s + start + after + W, units + W);
           i = start + 2 * W;
-          o += 2 * W + 1 - length;
+          o = units + (2 * W - after);
           continue;
         }
         i += after;
-        o += p + 1;
+        o = units;
         // Dense characters, or two in a row: the blocks take them.
-        if (__builtin_popcountll(high) > 6 || s[i] >= 0x80) break;
+        if (__builtin_popcountll(high) > 6 || (i < n && s[i] >= 0x80)) break;
       }
       continue;
     }
